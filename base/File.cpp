@@ -1,0 +1,27 @@
+#include "base/File.h"
+
+bool CStdioFile::Open(const CString& path) {
+    Close();
+    m_file = std::fopen(path.c_str(), "rb");
+    return m_file != nullptr;
+}
+
+bool CStdioFile::ReadString(CString& line) {
+    line.Empty();
+    if (!m_file) return false;
+    int ch = 0;
+    bool any = false;
+    while ((ch = std::fgetc(m_file)) != EOF) {
+        any = true;
+        if (ch == '\n') break;
+        line += static_cast<char>(ch);
+    }
+    if (!any) return false;
+    if (line.GetLength() > 0 && line[line.GetLength() - 1] == '\r') line = line.Left(line.GetLength() - 1);
+    return true;
+}
+
+void CStdioFile::Close() {
+    if (m_file) std::fclose(m_file);
+    m_file = nullptr;
+}

@@ -1,0 +1,92 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <string>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "base/File.h"
+
+namespace {
+
+bool WriteAll(int fd, const char* data, size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(fd, data, length);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const CString& path, const CString& data, CString* error) {
+    // Unique per writer: the start-up worker and a window command may write
+    // the same page at the same time.
+    static std::atomic<unsigned> serial{0};
+    const CString temp = path + CString(("." + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp").c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    bool ok = WriteAll(fd, data.c_str(), static_cast<size_t>(data.GetLength()));
+    int savedErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        if (error) *error = std::strerror(savedErrno);
+    }
+    return ok;
+}
+
+static CString ExecutablePath() {
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0) return CString();
+    return CString(buffer, static_cast<int>(length));
+}
+
+CString ExecutableDirectory() {
+    const CString path = ExecutablePath();
+    const int slash = path.ReverseFind('/');
+    return slash < 0 ? CString(".") : path.Left(slash);
+}
+
+CString ExecutableBaseName() {
+    CString name = ExecutablePath();
+    name = name.Mid(name.ReverseFind('/') + 1);
+    const int dot = name.ReverseFind('.');
+    return dot > 0 ? name.Left(dot) : name;
+}
+
+CString DefaultOutputDirectory() { return "out/"; }
+
+char PathSeparator() { return '/'; }
+
+bool MakeDirectories(const CString& dir) {
+    std::string path = dir.str();
+    for (size_t at = 1; at <= path.size(); ++at) {
+        if (at == path.size() || path[at] == '/') {
+            const std::string part = path.substr(0, at);
+            if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        }
+    }
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}

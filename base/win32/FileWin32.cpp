@@ -1,0 +1,115 @@
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "base/CodePage.h"
+#include "base/File.h"
+
+namespace {
+
+CString LastErrorText(DWORD code) {
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                            FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    CString result;
+    if (length && text) {
+        result = CString(text, static_cast<int>(length));
+        while (result.GetLength() > 0 && (result[result.GetLength() - 1] == '\n' || result[result.GetLength() - 1] == '\r'))
+            result = result.Left(result.GetLength() - 1);
+    } else {
+        result = CString(("error " + std::to_string(code)).c_str());
+    }
+    if (text) LocalFree(text);
+    return result;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const CString& path, const CString& data, CString* error) {
+    // Unique per writer: the start-up worker and a window command may write
+    // the same page at the same time.
+    static std::atomic<unsigned> serial{0};
+    const CString temp = path + CString(("." + std::to_string(GetCurrentProcessId()) + "-" +
+                                         std::to_string(++serial) + ".tmp").c_str());
+    HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        if (error) *error = LastErrorText(GetLastError());
+        return false;
+    }
+    bool ok = true;
+    DWORD failure = 0;
+    const char* at = data.c_str();
+    size_t left = static_cast<size_t>(data.GetLength());
+    while (ok && left > 0) {
+        const DWORD chunk = left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left);
+        DWORD written = 0;
+        if (!WriteFile(file, at, chunk, &written, nullptr) || written != chunk) {
+            ok = false;
+            failure = GetLastError();
+        }
+        at += chunk;
+        left -= chunk;
+    }
+    if (!CloseHandle(file) && ok) {
+        ok = false;
+        failure = GetLastError();
+    }
+    if (ok && !MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        ok = false;
+        failure = GetLastError();
+    }
+    if (!ok) {
+        DeleteFileA(temp.c_str());
+        if (error) *error = LastErrorText(failure);
+    }
+    return ok;
+}
+
+static CString ModuleFileName() {
+    char buffer[MAX_PATH + 1] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    return CString(buffer, static_cast<int>(length));
+}
+
+CString ExecutableDirectory() {
+    // ReverseFind steps by characters: a GBK trail byte 0x5C is no separator.
+    const CString path = ModuleFileName();
+    const int slash = path.ReverseFind('\\');
+    return slash < 0 ? CString() : path.Left(slash);
+}
+
+CString ExecutableBaseName() {
+    CString name = ModuleFileName();
+    name = name.Mid(name.ReverseFind('\\') + 1);
+    const int dot = name.ReverseFind('.');
+    return dot > 0 ? name.Left(dot) : name;
+}
+
+CString DefaultOutputDirectory() {
+    char buffer[MAX_PATH] = {};
+    GetWindowsDirectoryA(buffer, MAX_PATH);
+    return CString(buffer) + "\\system32\\";
+}
+
+char PathSeparator() { return '\\'; }
+
+bool MakeDirectories(const CString& dir) {
+    CString path = dir;
+    for (int at = 0; at <= path.GetLength(); ++at) {
+        // Separators are looked for by character, so a GBK trail byte 0x5C
+        // is never taken for one.
+        if (at < path.GetLength() && codepage::IsLeadByte(static_cast<unsigned char>(path[at]))) {
+            ++at;
+            continue;
+        }
+        if (at == path.GetLength() || path[at] == '\\' || path[at] == '/') {
+            const CString part = path.Left(at);
+            if (!part.IsEmpty() && part[part.GetLength() - 1] != ':') CreateDirectoryA(part.c_str(), nullptr);
+        }
+    }
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}

@@ -1,0 +1,21 @@
+#include "news/NewsGrabber.h"
+#include "news/Services.h"
+
+void CNewsGrabber::BuildHeadlinePage() {
+    const CString page = FetchPage(services::BaseAddress(Service::News) + "/n?bypass=lamp&m=other&v=headline&pn=1");
+    CString out = "<p><font size=\"3\" color=\"red\">目前最新闻</font></p>";
+    int position = 0;
+    for (;;) {
+        const int bullet = page.Find("<li> &#8226;", position);
+        if (bullet < 0) break;
+        const int link = page.Find("<a href=\"http://", bullet);
+        if (link < 0) break;
+        const int end = page.Find("</span>", link);
+        if (end < 0) break;
+        // Through "</span>" and the five bytes after it.
+        out += page.Mid(link, end - link + 12);
+        out += "<p>";
+        position = end;
+    }
+    WritePageFile(kHeadlineFile, out);
+}

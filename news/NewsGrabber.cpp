@@ -1,0 +1,61 @@
+#include "news/NewsGrabber.h"
+
+#include <vector>
+
+#include "base/Internet.h"
+#include "base/Messages.h"
+#include "base/Profile.h"
+#include "news/PageText.h"
+
+const char kHeadlineFile[] = "SearchTopNewshtml.html";
+const char kSearchFile[] = "OutHtml.html";
+const char kHotKeyFile[] = "HotKey.html";
+const char kRegionFile[] = "chinaaddress.txt";
+
+namespace {
+
+const char kCountSection[] = "NewsCount";
+const char kCountEntry[] = "NewsCountItem";
+const int kDefaultNewsCount = 10;
+
+}  // namespace
+
+int ReadNewsCount() {
+    std::vector<unsigned char> data;
+    // A value that cannot be read, or holds fewer than four bytes, counts as
+    // the default: the settings dialog writes a whole value the next time.
+    if (!profile::GetBinary(kCountSection, kCountEntry, &data) || data.size() < 4) return kDefaultNewsCount;
+    const unsigned int value = static_cast<unsigned int>(data[0]) | (static_cast<unsigned int>(data[1]) << 8) |
+                               (static_cast<unsigned int>(data[2]) << 16) | (static_cast<unsigned int>(data[3]) << 24);
+    return static_cast<int>(value);
+}
+
+CNewsGrabber::CNewsGrabber() {
+    std::vector<unsigned char> stored;
+    if (!profile::GetBinary(kCountSection, kCountEntry, &stored)) {
+        const std::vector<unsigned char> defaultCount = {kDefaultNewsCount, 0, 0, 0};
+        profile::WriteBinary(kCountSection, kCountEntry, defaultCount);
+    }
+    m_nNewsCount = ReadNewsCount();
+    m_bPagerToggle = false;
+}
+
+CString CNewsGrabber::FetchPage(const CString& url) {
+    CPageTextBuilder page;
+    const DownloadResult result =
+        DownloadUrl(url, [&page](const char* data, size_t length) { page.Append(data, length); });
+    if (result == DownloadResult::Complete) return page.Text();
+    // A body that broke off is reported like an address that could not be
+    // opened: a half page would be cut into a page that looks complete.
+    ShowMessage("CInternetException");
+    ShowMessage("fail");
+    return CString();
+}
+
+bool CNewsGrabber::WritePageFile(const CString& name, const CString& text) {
+    const CString path = m_strOutputDir + name;
+    CString error;
+    if (WriteWholeFile(path, text, &error)) return true;
+    ShowMessage("无法写入文件 " + path + "：" + error);
+    return false;
+}

@@ -1,0 +1,118 @@
+#include <string>
+
+#include "tests/unit/TestSupport.h"
+
+namespace {
+
+const std::string kWeatherBeijing = std::string(kWeb) + "/s?wd=%B1%B1%BE%A9%CC%EC%C6%F8";  // 北京天气
+const std::string kAreaBeijing = std::string(kWeb) + "/s?wd=%B1%B1%BE%A9%C7%F8%BA%C5";     // 北京区号
+
+std::string Special(const std::string& time, const std::string& temp) {
+    return "<div class=\"box\"><strong class=\"altime_special\">" + time + "</strong><br><div>" +
+           "<strong class=\"altemp_special\">" + temp + "</strong><br><strong>Sunny</strong> <span>N3</span></div>\n";
+}
+
+std::string Day(const char* cell, const std::string& date) {
+    return std::string("<td ") + cell + "><div>icon</div>" + date + "<br><img></div>Cloudy<br>-2~5<br><span>W2</span></td>\n";
+}
+
+const char kFirstCell[] = "class=\"al_tr al_tl\"";
+const char kSecondCell[] = "class=\"al_tl\"";
+
+class CityInfo : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        grabber = std::make_unique<CNewsGrabber>();
+        for (auto& line : lines) line.texts = {"earlier"};
+    }
+    void Lookup() { grabber->LookupWeather("北京", &lines[0], &lines[1], &lines[2], &lines[3]); }
+    std::vector<std::string> Shown() const {
+        std::vector<std::string> out;
+        for (const auto& line : lines) out.push_back(line.Last());
+        return out;
+    }
+    std::unique_ptr<CNewsGrabber> grabber;
+    CollectedLine lines[4];
+};
+
+}  // namespace
+
+TEST_F(CityInfo, WeatherLayouts) {
+    const std::string rec1 = "T1  3C  Sunny  N3";
+    const std::string day1 = "<div>icon</div>D1  Cloudy  -2~5  W2";
+    const std::string day2 = "<div>icon</div>D2  Cloudy  -2~5  W2";
+    struct Case {
+        const char* name;
+        std::string page;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"layout A leaves line 4", "<html>" + Special("T1", "3C") + Day(kFirstCell, "D1") + Day(kSecondCell, "D2"),
+         {rec1, day1, day2, "earlier"}},
+        {"layout B", "<html>" + Special("T1", "3C") + Special("T2", "4C") + Day(kFirstCell, "D1") + Day(kSecondCell, "D2"),
+         {rec1, "T2  4C  Sunny  N3", day1, day2}},
+        {"layout A without the time end marker: all fields empty",
+         "<html><strong class=\"altime_special\">T1</strong><br>" + Day(kFirstCell, "D1") + Day(kSecondCell, "D2"),
+         {"      ", "      ", "      ", "earlier"}},
+        {"layout B without the time end marker: fallback",
+         "<html><strong class=\"altime_special\">T1<strong class=\"altime_special\">T2",
+         {"暂时无此城市的气象信息", "", "", "earlier"}},
+        {"day cell without a break empties the rest",
+         "<html>" + Special("T1", "3C") + "<td class=\"al_tr al_tl\">no break",
+         {rec1, "      ", "      ", "earlier"}},
+        {"no weather box", "<html>nothing</html>", {"暂时无此城市的气象信息", "", "", "earlier"}},
+        {"marker at byte 0 does not count", Special("T1", "3C").substr(17), {"暂时无此城市的气象信息", "", "", "earlier"}},
+        {"three markers", "<html>" + Special("a", "1") + Special("b", "2") + Special("c", "3"),
+         {"暂时无此城市的气象信息", "", "", "earlier"}},
+    };
+    for (const Case& c : cases) {
+        for (auto& line : lines) line.texts = {"earlier"};
+        Serve(kWeatherBeijing, c.page);
+        Lookup();
+        EXPECT_EQ(Shown(), c.shown) << c.name;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CityInfo, WeatherTableKeepsWhatTheLayoutDoesNotWrite) {
+    Serve(kWeatherBeijing, "<html>" + Special("T1", "3C") + Special("T2", "4C") + Day(kFirstCell, "D1") + Day(kSecondCell, "D2"));
+    Lookup();
+    Serve(kWeatherBeijing, "<html>" + Special("T9", "9C") + Day(kFirstCell, "D8") + Day(kSecondCell, "D9"));
+    Lookup();
+    EXPECT_EQ(Bytes(grabber->WeatherField(0, 0)), "T9");
+    EXPECT_EQ(Bytes(grabber->WeatherField(3, 0)), "<div>icon</div>D2");  // record 4 from the first lookup
+    EXPECT_EQ(lines[3].Last(), "<div>icon</div>D2  Cloudy  -2~5  W2");
+}
+
+TEST_F(CityInfo, FailedWeatherDownload) {
+    Lookup();
+    EXPECT_EQ(messages, (std::vector<std::string>{"CInternetException", "fail"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"暂时无此城市的气象信息", "", "", "earlier"}));
+    EXPECT_EQ(requests, std::vector<std::string>{kWeatherBeijing});
+}
+
+TEST_F(CityInfo, AreaCode) {
+    const std::string span = "<span style=\"font-size:18px;\">";
+    struct Case {
+        const char* name;
+        std::string page;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"found", "<p>" + span + "010</span> " + span + "999</span>", "010"},
+        {"markup kept", "<p>" + span + "<b>010</b></span>", "<b>010</b>"},
+        {"no close", "<p>" + span + "010", ""},
+        {"missing", "<p>nothing</p>", "未找到区号信息"},
+    };
+    for (const Case& c : cases) {
+        Serve(kAreaBeijing, c.page);
+        CollectedLine line;
+        grabber->LookupAreaCode("北京", &line);
+        EXPECT_EQ(line.texts, std::vector<std::string>{c.shown}) << c.name;
+    }
+    CollectedLine line;
+    grabber->LookupAreaCode("上海", &line);  // not served: the download fails
+    EXPECT_EQ(line.Last(), "未找到区号信息");
+    EXPECT_EQ(messages, (std::vector<std::string>{"CInternetException", "fail"}));
+}

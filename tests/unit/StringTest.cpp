@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "base/String.h"
+
+namespace {
+
+// Reference: step through the text character by character (GBK lead bytes
+// 0x81 to 0xFE take the next byte with them) and compare at each start.
+int ReferenceFind(const std::string& text, const std::string& marker, int from) {
+    if (from < 0 || from > static_cast<int>(text.size())) return -1;
+    for (size_t at = static_cast<size_t>(from); at < text.size();) {
+        if (text.compare(at, marker.size(), marker) == 0) return static_cast<int>(at);
+        const unsigned char byte = static_cast<unsigned char>(text[at]);
+        at += (byte >= 0x81 && byte <= 0xFE) ? 2 : 1;
+    }
+    return -1;
+}
+
+CString Make(const std::string& bytes) { return CString(bytes.data(), static_cast<int>(bytes.size())); }
+
+}  // namespace
+
+TEST(StringFind, StartPositions) {
+    const CString text = "abcabc";
+    EXPECT_EQ(text.Find("abc"), 0);
+    EXPECT_EQ(text.Find("abc", 1), 3);
+    EXPECT_EQ(text.Find("abc", 4), -1);
+    EXPECT_EQ(text.Find("c", 6), -1);   // from equal to the length
+    EXPECT_EQ(text.Find("a", -1), -1);  // negative from
+    EXPECT_EQ(text.Find("a", 7), -1);
+    EXPECT_EQ(text.Find("abcabcx"), -1);
+    EXPECT_EQ(CString().Find("a"), -1);
+}
+
+// GBK trail bytes run from 0x40 to 0xFE: letters, '_', '[', '\\' and '@'
+// can be the second byte of a Chinese character and must never start a match.
+TEST(StringFind, NeverMatchesOnTrailByte) {
+    struct Case {
+        std::string text;
+        std::string marker;
+        int expected;
+    };
+    const Case cases[] = {
+        {"\xB0\x61" "a", "a", 2},                    // 'a' as trail byte, then a real 'a'
+        {"\xB0\x61", "a", -1},
+        {"\x81\x40" "@x", "@x", 2},                  // 丂 ends in '@'
+        {"\xD5\x5C" "\\n", "\\n", 2},                // a character ending in '\\'
+        {"\xB1\x5B" "[", "[", 2},
+        {"\xC4\x5F" "_blank\">", "_blank\">", 2},
+        {"\xB1\xB1\xBE\xA9" "</a>", "</a>", 4},       // 北京</a>
+        {"\xB1\xB1\xBE\xA9", "\xB1\xBE", -1},          // bytes across two characters
+        {"x\xB1\xB1\xBE\xA9", "\xBE\xA9", 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Make(c.text).Find(c.marker.c_str()), c.expected) << c.text;
+}
+
+TEST(StringFind, AgreesWithCharacterSteppingOnRandomGbkText) {
+    std::mt19937 random(20261212);
+    const unsigned char alphabet[] = {'<', 'a', '_', '\\', '[', '@', '>', 0xB1, 0xBE, 0xA9, 0x81, 0xFE, 0xD5};
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 60);
+        for (int i = 0; i < length; ++i) text += static_cast<char>(alphabet[random() % sizeof alphabet]);
+        std::string marker;
+        const int markerLength = 1 + static_cast<int>(random() % 3);
+        for (int i = 0; i < markerLength; ++i) marker += static_cast<char>(alphabet[random() % sizeof alphabet]);
+        const int from = static_cast<int>(random() % (length + 2)) - 1;
+        ASSERT_EQ(Make(text).Find(marker.c_str(), from), ReferenceFind(text, marker, from))
+            << "round " << round << " from " << from;
+    }
+}
+
+TEST(StringFind, LongChineseRunBeforeMarker) {
+    // 100000 characters whose trail byte is 'a', then the real "a": a search
+    // that stepped wrongly would stop inside the run.
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "\xB0\x61";
+    text += "ab";
+    EXPECT_EQ(Make(text).Find("ab"), 200000);
+    EXPECT_EQ(Make(text).Find("a", 199998), 200000);
+    EXPECT_EQ(Make(text).Find("a", 199999), 199999);  // from itself is taken as a boundary
+}
+
+TEST(StringMid, Cuts) {
+    const CString text = "0123456789";
+    EXPECT_EQ(text.Mid(5, -3), "");
+    EXPECT_EQ(text.Mid(11, 4), "");
+    EXPECT_EQ(text.Mid(10, 4), "");
+    EXPECT_EQ(text.Mid(8, 10), "89");
+    EXPECT_EQ(text.Mid(-3, 2), "01");
+    EXPECT_EQ(text.Mid(2, 3), "234");
+    EXPECT_EQ(text.Mid(0, 0), "");
+}
+
+TEST(StringReverseFind, StepsByCharacter) {
+    // 誠 is 0xD5 0x5C in GBK: its second byte is no backslash.
+    EXPECT_EQ(Make("C:\\dir\\\xD5\x5C").ReverseFind('\\'), 6);
+    EXPECT_EQ(Make("C:\\a\\b").ReverseFind('\\'), 4);
+    EXPECT_EQ(Make("name").ReverseFind('\\'), -1);
+}

@@ -1,0 +1,58 @@
+// A page engine with its outside world replaced: pages come from a map of
+// addresses, messages are collected, page files go to a fresh directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/String.h"
+#include "news/Display.h"
+#include "news/NewsGrabber.h"
+
+std::string Bytes(const CString& text);
+std::string ReadWholeFile(const std::string& path);
+
+class CollectedLine : public ITextLine {
+public:
+    void SetWindowText(const CString& text) override { texts.push_back(Bytes(text)); }
+    std::string Last() const { return texts.empty() ? "<untouched>" : texts.back(); }
+    std::vector<std::string> texts;
+};
+
+class CollectedList : public ICityList {
+public:
+    void AddString(const CString& item) override { items.push_back(Bytes(item)); }
+    std::vector<std::string> items;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Serves body at url (a full address).
+    void Serve(const std::string& url, const std::string& body) { m_pages[url] = body; }
+    void FailOpen(const std::string& url) { m_failOpen.insert(url); }
+    void FailBody(const std::string& url, const std::string& partial) { m_failBody[url] = partial; }
+
+    std::string PageFile(const char* name) const { return ReadWholeFile(m_dir + name); }
+    bool PageFileExists(const char* name) const;
+
+    std::vector<std::string> messages;
+    std::vector<std::string> requests;
+    std::string m_dir;
+
+private:
+    std::map<std::string, std::string> m_pages;
+    std::set<std::string> m_failOpen;
+    std::map<std::string, std::string> m_failBody;
+};
+
+// Base addresses the tests install for the services.
+extern const char kNews[];
+extern const char kWeb[];
+extern const char kHot[];
