@@ -1,0 +1,1 @@
+"""Page builders of the local news service, one module per outside service."""
