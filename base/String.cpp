@@ -7,8 +7,12 @@
 
 namespace {
 
-// memmem is not in every C library the program is built with.
 const char* SearchBytes(const char* hay, size_t hayLength, const char* needle, size_t needleLength) {
+#if defined(__GLIBC__)
+    return static_cast<const char*>(memmem(hay, hayLength, needle, needleLength));
+#else
+    // The Windows C library has no memmem: memchr for the first byte,
+    // then compare the rest.
     if (needleLength == 0) return hay;
     if (hayLength < needleLength) return nullptr;
     const char first = needle[0];
@@ -21,6 +25,7 @@ const char* SearchBytes(const char* hay, size_t hayLength, const char* needle, s
         ++at;
     }
     return nullptr;
+#endif
 }
 
 }  // namespace
@@ -68,6 +73,15 @@ int CString::ReverseFind(char ch) const {
         if (lead[byte] && i + 1 < length) ++i;
     }
     return found;
+}
+
+void CString::AppendMid(const CString& source, int start, int count) {
+    const int length = source.GetLength();
+    if (start < 0) start = 0;
+    if (count < 0) count = 0;
+    if (start >= length) return;
+    if (count > length - start) count = length - start;
+    m_data.append(source.m_data, static_cast<size_t>(start), static_cast<size_t>(count));
 }
 
 CString CString::Mid(int start, int count) const {

@@ -50,6 +50,8 @@ public:
     CString Mid(int start, int count) const;
     CString Mid(int start) const { return Mid(start, GetLength()); }
     CString Left(int count) const { return Mid(0, count); }
+    // Appends source.Mid(start, count) without building the piece first.
+    void AppendMid(const CString& source, int start, int count);
 
 private:
     int FindBytes(const char* marker, int markerLength, int from) const;

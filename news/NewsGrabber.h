@@ -9,6 +9,10 @@
 
 enum class Portal { Sina, Tencent, Phoenix, NetEase };
 
+// The headline page's text cut out of a page text (the download and the
+// file write left out, for measuring).
+CString CutHeadlinePage(const CString& page);
+
 // The stored news count: REG_BINARY, four bytes, least significant first.
 int ReadNewsCount();
 

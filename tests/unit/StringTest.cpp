@@ -93,6 +93,12 @@ TEST(StringMid, Cuts) {
     EXPECT_EQ(text.Mid(-3, 2), "01");
     EXPECT_EQ(text.Mid(2, 3), "234");
     EXPECT_EQ(text.Mid(0, 0), "");
+    for (int start : {-3, 0, 2, 8, 10, 11})
+        for (int count : {-3, 0, 3, 10}) {
+            CString appended = "x";
+            appended.AppendMid(text, start, count);
+            EXPECT_EQ(appended, "x" + text.Mid(start, count)) << start << " " << count;
+        }
 }
 
 TEST(StringReverseFind, StepsByCharacter) {

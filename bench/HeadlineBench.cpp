@@ -1,0 +1,66 @@
+// Cutting and writing the headline page from a 20 MB page with 100,000
+// items, against one memmem pass over the page.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "base/File.h"
+#include "news/NewsGrabber.h"
+
+namespace {
+
+const CString& BigHeadlinePage() {
+    static const CString page = [] {
+        std::string text = "<html><head><title>\xB0\xD9\xB6\xC8\xD0\xC2\xCE\xC5</title></head><body><ul>\n";
+        std::string filler(140, 'x');
+        for (int i = 0; i < 100000; ++i) {
+            text += "<li> &#8226;<a href=\"http://news.test/2026/12/12/" + std::to_string(i) +
+                    ".html\" target=\"_blank\">\xBD\xF1\xC8\xD5\xD0\xC2\xCE\xC5\xB5\xDA" + std::to_string(i) +
+                    "\xCC\xF5 " + filler + "</a> <span class=\"src\">\xD0\xC2\xBB\xAA\xC9\xE7</span>\n</li>\n";
+        }
+        text += "</ul></body></html>\n";
+        return CString(text);
+    }();
+    return page;
+}
+
+void BM_HeadlineCutAndWrite(benchmark::State& state) {
+    const CString& page = BigHeadlinePage();
+    char dir[] = "/tmp/vantrel-bench-XXXXXX";
+    if (!mkdtemp(dir)) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    const CString path = CString(dir) + "/SearchTopNewshtml.html";
+    CString error;
+    for (auto _ : state) {
+        const CString out = CutHeadlinePage(page);
+        if (!WriteWholeFile(path, out, &error)) state.SkipWithError("write failed");
+    }
+    unlink(path.c_str());
+    rmdir(dir);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * page.GetLength());
+}
+
+void BM_HeadlineCutOnly(benchmark::State& state) {
+    const CString& page = BigHeadlinePage();
+    for (auto _ : state) benchmark::DoNotOptimize(CutHeadlinePage(page).GetLength());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * page.GetLength());
+}
+
+void BM_HeadlineMemmemPass(benchmark::State& state) {
+    const CString& page = BigHeadlinePage();
+    const char marker[] = "<!--never-->";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(memmem(page.c_str(), static_cast<size_t>(page.GetLength()), marker, sizeof marker - 1));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * page.GetLength());
+}
+
+}  // namespace
+
+BENCHMARK(BM_HeadlineCutAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlineCutOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlineMemmemPass)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,159 @@
+// The page engine on Windows: WinINet against the local news service, the
+// registry profile and code page 936.
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/CodePage.h"
+#include "base/File.h"
+#include "base/Messages.h"
+#include "base/Profile.h"
+#include "news/NewsGrabber.h"
+
+namespace {
+
+// NAME=URL lines of the local service; the file name is a Unix path.
+std::map<std::string, std::string> ServiceUrls() {
+    std::map<std::string, std::string> urls;
+    const char* file = std::getenv("VANTREL_SERVICE_FILE");
+    if (!file) return urls;
+    std::string path = file;
+    if (!path.empty() && path[0] == '/') path = "Z:" + path;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) urls[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return urls;
+}
+
+class WinEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A key of its own, so that no earlier run's values count.
+        char key[64];
+        std::snprintf(key, sizeof key, "VantrelTest%lu", GetCurrentProcessId());
+        m_key = key;
+        profile::SetRegistryKey(m_key.c_str());
+        SetMessageSink([this](const CString& text) { messages.push_back(text.str()); });
+    }
+    void TearDown() override {
+        SetMessageSink(nullptr);
+        SHDeleteKeyA(HKEY_CURRENT_USER, ("Software\\" + m_key).c_str());
+    }
+    std::string Fetch(const std::string& url) {
+        CNewsGrabber grabber;
+        return grabber.FetchPage(url.c_str()).str();
+    }
+    std::string News() {
+        auto urls = ServiceUrls();
+        EXPECT_TRUE(urls.count("news")) << "the local news service is not running";
+        return urls["news"];
+    }
+    std::vector<std::string> messages;
+    std::string m_key;
+};
+
+const std::vector<std::string> kFailure = {"CInternetException", "fail"};
+
+}  // namespace
+
+TEST(WinPlatform, AnsiCodePageIs936) {
+    ASSERT_EQ(GetACP(), 936u) << "run with LC_ALL=zh_CN.UTF-8 and generate that locale";
+    EXPECT_TRUE(codepage::IsLeadByte(0x81));
+    EXPECT_TRUE(codepage::IsLeadByte(0xFE));
+    EXPECT_FALSE(codepage::IsLeadByte(0x80));
+    EXPECT_FALSE(codepage::IsLeadByte('a'));
+    // 北京 in UTF-8 becomes its GBK bytes; a character GBK lacks becomes '?'
+    // for each of its UTF-16 units.
+    EXPECT_EQ(codepage::Utf8ToAnsi("\xE5\x8C\x97\xE4\xBA\xAC").str(), "\xB1\xB1\xBE\xA9");
+    EXPECT_EQ(codepage::Utf8ToAnsi("a\xF0\x9F\x98\x80" "b").str(), "a??b");
+    EXPECT_EQ(CString("C:\\dir\\\xD5\x5C").ReverseFind('\\'), 6);  // 誠 ends in 0x5C
+}
+
+TEST_F(WinEngine, ProfileDefaultAndStoredCounts) {
+    CNewsGrabber first;
+    EXPECT_EQ(first.GetNewsCount(), 10);
+    std::vector<unsigned char> stored;
+    ASSERT_TRUE(profile::GetBinary("NewsCount", "NewsCountItem", &stored));
+    EXPECT_EQ(stored, (std::vector<unsigned char>{0x0A, 0, 0, 0}));
+
+    // The value lives where the window program's settings live.
+    HKEY key = nullptr;
+    const std::string path = "Software\\" + m_key + "\\" + ExecutableBaseName().str() + "\\NewsCount";
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS) << path;
+    DWORD type = 0;
+    unsigned char bytes[8] = {};
+    DWORD size = sizeof bytes;
+    EXPECT_EQ(RegQueryValueExA(key, "NewsCountItem", nullptr, &type, bytes, &size), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(size, 4u);
+
+    for (int value : {25, 5}) {
+        ASSERT_TRUE(profile::WriteBinary("NewsCount", "NewsCountItem", {static_cast<unsigned char>(value), 0, 0, 0}));
+        CNewsGrabber grabber;
+        EXPECT_EQ(grabber.GetNewsCount(), value);
+    }
+}
+
+TEST_F(WinEngine, DownloadsFromTheLocalService) {
+    const std::string news = News();
+    const std::string headline = Fetch(news + "/n?bypass=lamp&m=other&v=headline&pn=1");
+    EXPECT_NE(headline.find("<li> &#8226;"), std::string::npos);
+    EXPECT_EQ(headline.find('\r'), std::string::npos);
+    EXPECT_TRUE(messages.empty());
+
+    const std::string notFound = Fetch(news + "/fault/404");
+    EXPECT_FALSE(notFound.empty()) << "the body of an error page is read like any page";
+    EXPECT_TRUE(messages.empty());
+
+    const std::string redirected = Fetch(news + "/fault/redirect");
+    EXPECT_EQ(redirected, Fetch(news + "/fault/target"));
+    EXPECT_TRUE(messages.empty());
+
+    const std::string crlf = Fetch(news + "/fault/crlf");
+    EXPECT_FALSE(crlf.empty());
+    EXPECT_EQ(crlf.find('\r'), std::string::npos);
+}
+
+TEST_F(WinEngine, FailedDownloadsAreReportedInOrder) {
+    EXPECT_EQ(Fetch("http://127.0.0.1:1/"), "");
+    EXPECT_EQ(messages, kFailure);
+
+    messages.clear();
+    EXPECT_EQ(Fetch(News() + "/fault/cut"), "") << "a body that broke off gives no half page";
+    EXPECT_EQ(messages, kFailure);
+}
+
+TEST_F(WinEngine, PageFilesAreReplacedWhole) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string dir = std::string(temp) + "vantrel-win-test\\";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    CNewsGrabber grabber;
+    grabber.SetOutputDir(dir.c_str());
+    ASSERT_TRUE(grabber.WritePageFile("page.html", std::string(4000, 'x').c_str()));
+    ASSERT_TRUE(grabber.WritePageFile("page.html", "\xB1\xB1\xBE\xA9"));
+    std::ifstream in(dir + "page.html", std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_EQ(content.str(), "\xB1\xB1\xBE\xA9");
+
+    grabber.SetOutputDir((dir + "missing\\").c_str());
+    EXPECT_FALSE(grabber.WritePageFile("page.html", "x"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("missing\\page.html"), std::string::npos);
+    DeleteFileA((dir + "page.html").c_str());
+    RemoveDirectoryA(dir.c_str());
+}

@@ -1,0 +1,16 @@
+#!/bin/bash
+# start: boots the prefix once and keeps its wineserver running, so each Wine
+# process of the tests starts in a fraction of a second. stop: ends it.
+set -e
+. "$(dirname "$0")/wine-env.sh"
+case "$1" in
+  start)
+    mkdir -p "$WINEPREFIX"
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1
+    wine wineboot </dev/null >/dev/null 2>&1
+    ;;
+  stop)
+    "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+    ;;
+  *) echo "usage: $0 start|stop" >&2; exit 2 ;;
+esac
