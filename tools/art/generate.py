@@ -37,6 +37,20 @@ def write_atomically(path, data):
         raise
 
 
+def _record_text(doc):
+    """JSON with one label per line: readable in a diff."""
+    head = {k: v for k, v in doc.items() if k != "labels"}
+    lines = ["{"]
+    for key, value in head.items():
+        lines.append(" %s: %s," % (json.dumps(key), json.dumps(value, ensure_ascii=False)))
+    lines.append(' "labels": [')
+    rows = [json.dumps(lab, ensure_ascii=False) for lab in doc["labels"]]
+    lines.append(",\n".join("  " + r for r in rows))
+    lines.append(" ]")
+    lines.append("}")
+    return "\n".join(lines) + "\n"
+
+
 def fail(message):
     sys.stderr.write("generate: %s\n" % message)
     sys.exit(1)
@@ -76,7 +90,7 @@ def main():
             "boxes": "left, top, right, bottom in picture pixels; right and bottom exclusive",
             "labels": record,
         }
-        text = json.dumps(doc, ensure_ascii=False, indent=1) + "\n"
+        text = _record_text(doc)
         write_atomically(os.path.join(res, "map.bmp"), buf.getvalue())
         write_atomically(os.path.join(res, "map-labels.json"), text.encode("utf-8"))
     if "icons" in parts:

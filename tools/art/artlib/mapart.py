@@ -37,6 +37,9 @@ SMALL_REGIONS = {"北京", "天津", "上海", "香港", "澳门"}
 ANCHOR_SLACK = 200.0
 ANCHOR_REACH = 20  # pixels
 ANCHOR_DEPTH = 6.0  # pixels from the region's border
+ANCHOR_ROUNDS = 2
+# The warp may shrink an area to this share of its size, not fold it.
+MIN_AREA_SCALE = 0.2
 
 # The South China Sea inset: frame in picture pixels and the area it shows.
 INSET_BOX = (3, 236, 79, 333)
@@ -47,8 +50,8 @@ INSET_LAT = (2.6, 24.6)
 # (lon, lat); it is cut into nine dashes along its length.
 SEA_LINE = [
     (108.2, 18.3), (109.6, 16.0), (109.9, 12.8), (109.4, 9.6), (109.7, 7.2),
-    (111.4, 4.6), (112.6, 3.4), (114.4, 4.2), (116.0, 6.6), (117.3, 8.8),
-    (118.0, 10.9), (118.7, 13.6), (119.2, 16.0), (119.6, 18.0), (120.6, 20.2),
+    (111.4, 4.6), (112.6, 3.4), (113.9, 4.3), (115.0, 6.2), (116.4, 8.2),
+    (117.6, 10.4), (118.7, 13.6), (119.2, 16.0), (119.6, 18.0), (120.6, 20.2),
     (121.6, 21.5), (122.2, 22.6),
 ]
 NEIGHBOURS = ["Vietnam", "Laos", "Cambodia", "Thailand", "Malaysia", "Brunei",
@@ -127,6 +130,35 @@ def _deepest_point(rings, step_count=24):
     return best, best_d
 
 
+class _Squeeze:
+    """Maps [lo, hi] into [margin, size - margin]: the identity between the
+    two bands at the edges, a smooth monotone compression inside them."""
+
+    def __init__(self, lo, hi, size, margin, band):
+        self.low_edge, self.high_edge = margin + band, size - margin - band
+        self.low = self._curve(self.low_edge - lo, band)
+        self.high = self._curve(hi - self.high_edge, band)
+
+    @staticmethod
+    def _curve(span, room):
+        # g(u) = u / (1 + k u) has slope 1 at the band's inner edge and
+        # takes `span` pixels of overflow into `room` pixels.
+        if span <= room:
+            return None
+        return span, (span / room) - 1.0
+
+    def __call__(self, v):
+        if self.low and v < self.low_edge:
+            span, k = self.low
+            u = (self.low_edge - v) / span
+            return self.low_edge - span * u / (1 + k * u)
+        if self.high and v > self.high_edge:
+            span, k = self.high
+            u = (v - self.high_edge) / span
+            return self.high_edge + span * u / (1 + k * u)
+        return v
+
+
 class MapLayout:
     """Projection, warp and dot spots for the 34 regions."""
 
@@ -143,6 +175,7 @@ class MapLayout:
             self._choose_spots()
             self._fit_similarity([s[1:] for s in self.spots])
         self._choose_spots()
+        self._refine_spots()
         self._build_warp()
 
     # -- global fit -------------------------------------------------------
@@ -170,12 +203,12 @@ class MapLayout:
         return [(left + fx * (right - left), top + fy * (bottom - top))
                 for fy in (0.2, 0.5, 0.8) for fx in (0.1, 0.3, 0.5, 0.7, 0.9)]
 
-    def _local_cost(self, idx, spot):
+    def _local_cost(self, idx, spot, inside=True):
         lab = self.labels[idx]
         qx, qy = self.sources[idx]
         _, sx, sy = spot
         cost = (sx - qx) ** 2 + (sy - qy) ** 2
-        if lab.name not in SMALL_REGIONS:
+        if inside and lab.name not in SMALL_REGIONS:
             # The label, carried back beside the capital, should lie on its
             # own region.
             samples = self._label_samples(lab)
@@ -186,6 +219,63 @@ class MapLayout:
             if j != idx and _inside_rect(sx, sy, other.rect, 3):
                 cost += 1e6
         return cost
+
+    def _refine_spots(self):
+        """Revisit the dot sides with the warp itself: how much of each
+        name really lies on its region once the capitals have moved."""
+        options, choice = self.options, list(self.choice)
+        n = len(choice)
+        big = [i for i in range(n) if self.labels[i].name not in SMALL_REGIONS]
+
+        def base(ch):
+            spots = [options[i][c][1] for i, c in enumerate(ch)]
+            cost = sum(self._local_cost(i, spots[i], inside=False) for i in range(n))
+            for a in range(n):
+                for b in range(a + 1, n):
+                    d2 = (spots[a][1] - spots[b][1]) ** 2 + (spots[a][2] - spots[b][2]) ** 2
+                    if d2 < 64:
+                        cost += 1e5
+                    cost += self._crossing_cost(a, b, spots[a][1:], spots[b][1:])
+            return cost, spots
+
+        def evaluate(ch, cov, changed):
+            cost, spots = base(ch)
+            tps = warp.ThinPlateSpline(self.sources, [s[1:] for s in spots])
+            cov = dict(cov)
+            near = [i for i in big if changed is None or
+                    (self.labels[i].cx - self.labels[changed].cx) ** 2 +
+                    (self.labels[i].cy - self.labels[changed].cy) ** 2 < 90.0 ** 2]
+            for i in near:
+                cov[i] = self.coverage(tps, i, spots[i])
+            return cost + 1500.0 * sum(1 - cov[i] for i in big), cov, tps
+
+        best, cov, _ = evaluate(choice, {}, None)
+        for _ in range(2):
+            improved = False
+            for i in range(n):
+                for c in range(len(options[i])):
+                    if c == choice[i]:
+                        continue
+                    trial = list(choice)
+                    trial[i] = c
+                    t, tcov, tps = evaluate(trial, cov, i)
+                    if t < best - 1e-9 and self.min_jacobian(tps, 6.0)[0] >= MIN_AREA_SCALE:
+                        best, choice, cov, improved = t, trial, tcov, True
+            if not improved:
+                break
+        self.choice = choice
+        self.spots = [options[i][c][1] for i, c in enumerate(choice)]
+
+    def _crossing_cost(self, a, b, ta, tb):
+        """Penalty for two nearby capitals whose dots would swap places or
+        squeeze together: the warp would fold the map between them."""
+        sa, sb = self.sources[a], self.sources[b]
+        dx, dy = sb[0] - sa[0], sb[1] - sa[1]
+        d2 = dx * dx + dy * dy
+        if d2 > 60.0 ** 2:
+            return 0.0
+        ratio = ((tb[0] - ta[0]) * dx + (tb[1] - ta[1]) * dy) / d2
+        return 4000.0 * max(0.0, 0.6 - ratio)
 
     def _choose_spots(self):
         self.sources = [self.to_source(*self.regions[l.name][0]) for l in self.labels]
@@ -205,6 +295,7 @@ class MapLayout:
                     d2 = (spots[a][1] - spots[b][1]) ** 2 + (spots[a][2] - spots[b][2]) ** 2
                     if d2 < 64:
                         cost += 1e5
+                    cost += self._crossing_cost(a, b, spots[a][1:], spots[b][1:])
             return cost
 
         best = total(choice)
@@ -222,6 +313,7 @@ class MapLayout:
             if not improved:
                 break
         self.spots = [options[i][c][1] for i, c in enumerate(choice)]
+        self.options, self.choice = options, choice
         self.cost = best
 
     # -- warp -------------------------------------------------------------
@@ -244,11 +336,11 @@ class MapLayout:
             sy += (-j21 * ex + j11 * ey) / det
         return sx, sy
 
-    def coverage(self, tps, idx):
+    def coverage(self, tps, idx, spot=None):
         """Share of the label's sample points that fall on its own region."""
         lab = self.labels[idx]
         qx, qy = self.sources[idx]
-        _, dx, dy = self.spots[idx]
+        _, dx, dy = spot or self.spots[idx]
         samples = self._label_samples(lab)
         hits = 0
         for x, y in samples:
@@ -286,43 +378,66 @@ class MapLayout:
         sources = list(self.sources)
         targets = [s[1:] for s in self.spots]
         stiff = [0.0] * len(sources)
-        # Two rounds: an anchor moves its neighbours too.
-        self.anchors = []
-        for _ in range(2):
+        # Several rounds: an anchor moves its neighbours too.
+        anchors = []
+        for _ in range(ANCHOR_ROUNDS):
             tps = warp.ThinPlateSpline(sources, targets, stiff)
             for idx, point in self._anchors(tps):
-                self.anchors.append((idx, point))
+                anchors.append((idx, point))
                 sources.append(point)
                 targets.append((self.labels[idx].cx, self.labels[idx].cy))
                 stiff.append(ANCHOR_SLACK)
-        verts = []
-        for _, polys in self.regions.values():
-            for poly in polys:
-                verts.extend(self.to_source(*p) for p in poly[0])
-        # Keep the whole country on the picture: pin the outermost points
-        # inside the frame and warp again.
-        pin_s, pin_t = [], []
-        margin = 4.0
-        for _ in range(8):
-            self.tps = warp.ThinPlateSpline(sources + pin_s, targets + pin_t,
-                                            stiff + [0.0] * len(pin_s))
-            warped = [(v, self.tps(*v)) for v in verts]
-            outside = [(v, w) for v, w in warped
-                       if not (margin - 0.5 <= w[0] <= WIDTH - margin + 0.5
-                               and margin - 0.5 <= w[1] <= HEIGHT - margin + 0.5)]
-            if not outside:
+        # An anchor that folds the map over is worse than a name that lies
+        # partly on a neighbour: drop the one nearest the fold.
+        n = len(self.sources)
+        while True:
+            self.tps = warp.ThinPlateSpline(sources, targets, stiff)
+            self.anchors = anchors
+            low, where = self.min_jacobian()
+            if low >= MIN_AREA_SCALE or not anchors:
                 break
-            for key in (lambda w: w[0], lambda w: -w[0], lambda w: w[1], lambda w: -w[1]):
-                v, w = min(outside, key=lambda vw: key(vw[1]))
-                if v in pin_s:
-                    continue
-                pin_s.append(v)
-                pin_t.append((min(max(w[0], margin), WIDTH - margin),
-                              min(max(w[1], margin), HEIGHT - margin)))
-        self.pins = list(zip(pin_s, pin_t))
+            k = min(range(len(anchors)),
+                    key=lambda k: (anchors[k][1][0] - where[0]) ** 2 + (anchors[k][1][1] - where[1]) ** 2)
+            del anchors[k]
+            del sources[n + k], targets[n + k], stiff[n + k]
+        if low < MIN_AREA_SCALE:
+            raise RuntimeError("map warp folds over near %r (area scale %.2f)" % (where, low))
+        self._fit_frame()
+
+    def _fit_frame(self):
+        """Squeeze the outermost strips so that the whole country stays on
+        the picture. Monotone in each axis and the identity inside, so it
+        never folds and leaves the dots and names where they are."""
+        pts = [self.tps(*self.to_source(*p)) for _, polys in self.regions.values()
+               for poly in polys for p in poly[0]]
+        margin, band = 3.0, 26.0
+        self.squeeze = (
+            _Squeeze(min(p[0] for p in pts), max(p[0] for p in pts), WIDTH, margin, band),
+            _Squeeze(min(p[1] for p in pts), max(p[1] for p in pts), HEIGHT, margin, band),
+        )
+
+    def min_jacobian(self, tps=None, step=4.0):
+        """Smallest area scale of the warp over the country's box, and where;
+        a value at or below zero means the map folds over itself there."""
+        pts = [self.to_source(*p) for _, polys in self.regions.values()
+               for poly in polys for p in poly[0]]
+        x0 = min(p[0] for p in pts); x1 = max(p[0] for p in pts)
+        y0 = min(p[1] for p in pts); y1 = max(p[1] for p in pts)
+        low, where = float("inf"), None
+        y = y0
+        while y <= y1:
+            x = x0
+            while x <= x1:
+                j = (tps or self.tps).jacobian_det(x, y)
+                if j < low:
+                    low, where = j, (x, y)
+                x += step
+            y += step
+        return low, where
 
     def project(self, lon, lat):
-        return self.tps(*self.to_source(lon, lat))
+        x, y = self.tps(*self.to_source(lon, lat))
+        return self.squeeze[0](x), self.squeeze[1](y)
 
 
 # -- drawing ---------------------------------------------------------------
@@ -397,8 +512,8 @@ class MapPainter:
                 for ring in poly:
                     draw.line(ring + [ring[0]], fill=BORDER, width=SS, joint="curve")
         self._inset(img)
-        for lab, spot in zip(lay.labels, lay.spots):
-            x, y = _ss(spot[1:])
+        for lab in lay.labels:
+            x, y = _ss(lay.project(*lay.regions[lab.name][0]))
             if lab.name == CAPITAL:
                 draw.polygon(_star(x, y, 4.6 * SS, 1.9 * SS), fill=DOT, outline=DOT_RIM)
             else:
@@ -508,7 +623,7 @@ def build(node_modules, font_path):
             "rect_px": [round(v, 3) for v in lab.rect],
             "text_bbox": placed["text_bbox"],
             "halo_bbox": placed["halo_bbox"],
-            "dot": [round(spot[1], 2), round(spot[2], 2)],
+            "dot": [round(v, 2) for v in layout.project(*layout.regions[lab.name][0])],
             "dot_side": spot[0],
             "on_region": round(layout.coverage(layout.tps, idx), 2),
         })
