@@ -9,6 +9,7 @@
 Run through generate.sh, which checks the tools first.
 """
 import argparse
+import importlib.util
 import io
 import json
 import os
@@ -66,9 +67,7 @@ def main():
                         help="generate only these parts (repeatable)")
     args = parser.parse_args()
 
-    try:
-        from PIL import Image  # noqa: F401
-    except ImportError:
+    if importlib.util.find_spec("PIL") is None:
         fail("Python Imaging Library missing: run tools/art/setup.sh (python3-pil)")
     if not os.path.isfile(args.font):
         fail("font %s missing: run tools/art/setup.sh (fonts-wqy-microhei)" % args.font)

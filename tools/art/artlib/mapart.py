@@ -558,7 +558,6 @@ class MapPainter:
 
     def paint(self):
         img = self._shapes()
-        draw = ImageDraw.Draw(img)
         self.placed = []
         for lab in self.layout.labels:
             colour = CAPITAL_NAME if lab.name == CAPITAL else NAME
