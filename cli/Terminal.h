@@ -6,3 +6,6 @@
 
 CString FromTerminal(const char* text);
 CString ToTerminal(const CString& text);
+
+// Makes standard output carry bytes unchanged (no LF to CR LF on Windows).
+void SetBinaryStdout();

@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
     if (command == "fetch") {
         if (!needArgs(1)) return UsageError("fetch takes one URL");
         const CString page = grabber.FetchPage(CString(argv[argc - 1]));
+        SetBinaryStdout();
         std::fwrite(page.c_str(), 1, static_cast<size_t>(page.GetLength()), stdout);
         std::fflush(stdout);
         return 0;

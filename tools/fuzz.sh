@@ -1,0 +1,18 @@
+#!/bin/bash
+# Runs each fuzzer of a fuzz build for the given seconds (default 60),
+# starting from the kept findings and seeds in tests/fixtures/fuzz.
+#   tools/fuzz.sh BUILD_DIR [SECONDS]
+set -euo pipefail
+build="${1:?usage: $0 BUILD_DIR [SECONDS]}"
+seconds="${2:-60}"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+status=0
+for fuzzer in fuzz_builders fuzz_find; do
+  corpus="$build/corpus/$fuzzer"
+  mkdir -p "$corpus"
+  seeds="$root/tests/fixtures/fuzz/$fuzzer"
+  echo "== $fuzzer, $seconds s"
+  "$build/fuzz/$fuzzer" -max_total_time="$seconds" -print_final_stats=1 -max_len=65536 \
+    -artifact_prefix="$build/$fuzzer-" "$corpus" ${seeds:+$( [ -d "$seeds" ] && echo "$seeds")} || status=1
+done
+exit $status
