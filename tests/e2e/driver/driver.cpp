@@ -1,0 +1,517 @@
+// e2e-driver: a test-only helper that works the running program the way a
+// user does, from another process, and reports what the program shows.
+//
+//   e2e-driver.exe COMMAND [ARG...] [; COMMAND [ARG...]]...
+//
+// Commands run in order; each prints one line of JSON (UTF-8) on stdout.
+// The first failing command prints {"error": ...} and ends the run with
+// exit code 1. Control ids are decimal; timeouts are in milliseconds.
+//
+// Clicks are delivered with SendNotifyMessage, so the driver never waits
+// inside a handler that opens a message box. A following `sync` sends
+// WM_NULL to the main window: sent messages are handled in order, so it
+// returns once the command's handler has ended or is showing a message box.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// "雁鸣快览 1.0"
+const wchar_t kDefaultCaption[] = L"\u96c1\u9e23\u5feb\u89c8 1.0";
+const DWORD kMessageTimeout = 60000;
+
+std::wstring g_caption = kDefaultCaption;
+HWND g_main = nullptr;
+DWORD g_pid = 0;
+HANDLE g_process = nullptr;
+
+struct Failure {
+    std::string message;
+};
+
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return std::string();
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                         nullptr, nullptr);
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], size, nullptr, nullptr);
+    return out;
+}
+
+std::string Json(const std::wstring& text) {
+    const std::string bytes = Utf8(text);
+    std::string out = "\"";
+    for (unsigned char c : bytes) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                    out += buffer;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string Json(const std::string& ascii) { return Json(std::wstring(ascii.begin(), ascii.end())); }
+
+void Emit(const std::string& line) {
+    const std::string out = line + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), out.data(), static_cast<DWORD>(out.size()), &written, nullptr);
+}
+
+[[noreturn]] void Fail(const std::string& message) { throw Failure{message}; }
+
+long Number(const std::wstring& text, const char* what) {
+    wchar_t* end = nullptr;
+    const long value = std::wcstol(text.c_str(), &end, 10);
+    if (text.empty() || *end) Fail(std::string("not a number for ") + what + ": " + Utf8(text));
+    return value;
+}
+
+std::string Hex(const void* handle) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "\"0x%llx\"", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(handle)));
+    return buffer;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+// The caption as the window manager of the server keeps it (no message sent).
+std::wstring Caption(HWND window) {
+    wchar_t text[1024] = {};
+    InternalGetWindowText(window, text, 1024);
+    return text;
+}
+
+HWND FindMain() {
+    HWND found = nullptr;
+    struct Search {
+        const std::wstring* caption;
+        HWND* found;
+    } search{&g_caption, &found};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            Search* s = reinterpret_cast<Search*>(param);
+            if (Caption(window) == *s->caption && ClassOf(window) == L"#32770") {
+                *s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return found;
+}
+
+void Attach(HWND window) {
+    g_main = window;
+    GetWindowThreadProcessId(window, &g_pid);
+    if (!g_process) g_process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, g_pid);
+}
+
+HWND Main() {
+    if (g_main && IsWindow(g_main)) return g_main;
+    HWND window = FindMain();
+    if (!window) Fail("the main window is not there");
+    Attach(window);
+    return g_main;
+}
+
+HWND Control(long id) {
+    HWND control = GetDlgItem(Main(), static_cast<int>(id));
+    if (!control) Fail("no control " + std::to_string(id));
+    return control;
+}
+
+// WM_GETTEXT through the message, since edits keep their text to themselves.
+std::wstring TextOf(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kMessageTimeout, &length))
+        Fail("the program does not answer (WM_GETTEXTLENGTH)");
+    std::vector<wchar_t> buffer(length + 2, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), SMTO_NORMAL,
+                             kMessageTimeout, &copied))
+        Fail("the program does not answer (WM_GETTEXT)");
+    return std::wstring(buffer.data(), copied);
+}
+
+bool Sync(DWORD timeout) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(Main(), WM_NULL, 0, 0, SMTO_NORMAL, timeout, &result) != 0;
+}
+
+void SyncOrFail() {
+    if (!Sync(kMessageTimeout)) Fail("the program does not answer");
+}
+
+// Message boxes (and any other dialog) of the program, topmost first.
+std::vector<HWND> Boxes() {
+    std::vector<HWND> boxes;
+    if (!g_pid) Main();
+    struct Search {
+        std::vector<HWND>* boxes;
+    } search{&boxes};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(window, &pid);
+            if (pid == g_pid && window != g_main && IsWindowVisible(window) && ClassOf(window) == L"#32770")
+                reinterpret_cast<Search*>(param)->boxes->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return boxes;
+}
+
+std::string DescribeBox(HWND box) {
+    std::string texts;
+    std::string buttons;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const std::wstring cls = ClassOf(child);
+        if (_wcsicmp(cls.c_str(), L"Static") == 0) {
+            const std::wstring text = TextOf(child);
+            if (!text.empty()) texts += (texts.empty() ? "" : ",") + Json(text);
+        } else if (_wcsicmp(cls.c_str(), L"Button") == 0 && IsWindowVisible(child)) {
+            buttons += (buttons.empty() ? "" : ",") + Json(TextOf(child));
+        }
+    }
+    return "{\"hwnd\":" + Hex(box) + ",\"caption\":" + Json(Caption(box)) + ",\"texts\":[" + texts +
+           "],\"buttons\":[" + buttons + "]}";
+}
+
+std::string BoxList() {
+    std::string out;
+    for (HWND box : Boxes()) out += (out.empty() ? "" : ",") + DescribeBox(box);
+    return "[" + out + "]";
+}
+
+POINT Centre(HWND control) {
+    RECT rect{};
+    GetClientRect(control, &rect);
+    return POINT{(rect.right - rect.left) / 2, (rect.bottom - rect.top) / 2};
+}
+
+void ClickControl(HWND control) {
+    const std::wstring cls = ClassOf(control);
+    if (_wcsicmp(cls.c_str(), L"Button") == 0) {
+        SendNotifyMessageW(control, BM_CLICK, 0, 0);
+    } else {
+        // The control's own window procedure turns the press into its notification.
+        const POINT centre = Centre(control);
+        const LPARAM at = MAKELPARAM(centre.x, centre.y);
+        SendNotifyMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendNotifyMessageW(control, WM_LBUTTONUP, 0, at);
+    }
+}
+
+// A real click through the input queue at the control's centre: the window
+// under that point (not necessarily the control) gets it.
+void MouseClick(HWND control) {
+    SetForegroundWindow(Main());
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    const int x = (rect.left + rect.right) / 2;
+    const int y = (rect.top + rect.bottom) / 2;
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = static_cast<LONG>((x * 65535LL + width / 2) / (width - 1));
+        input.mi.dy = static_cast<LONG>((y * 65535LL + height / 2) / (height - 1));
+        input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    }
+    inputs[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    if (SendInput(3, inputs, sizeof(INPUT)) != 3) Fail("SendInput failed");
+}
+
+HWND FocusedWindow() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(Main(), nullptr), &info) && info.hwndFocus) return info.hwndFocus;
+    return Main();
+}
+
+UINT VirtualKey(const std::wstring& name) {
+    if (name == L"esc") return VK_ESCAPE;
+    if (name == L"enter") return VK_RETURN;
+    if (name == L"tab") return VK_TAB;
+    if (name == L"down") return VK_DOWN;
+    if (name == L"up") return VK_UP;
+    return static_cast<UINT>(Number(name, "key"));
+}
+
+std::string ControlJson(long id, HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer,
+                  "\"id\":%ld,\"visible\":%s,\"style\":%ld,\"rect\":[%ld,%ld,%ld,%ld]", id,
+                  IsWindowVisible(control) ? "true" : "false", static_cast<long>(style), rect.left, rect.top,
+                  rect.right, rect.bottom);
+    return std::string("{") + buffer + ",\"class\":" + Json(ClassOf(control)) + ",\"text\":" + Json(TextOf(control)) +
+           "}";
+}
+
+std::string ListItems(HWND list) {
+    DWORD_PTR count = 0;
+    DWORD_PTR selection = 0;
+    if (!SendMessageTimeoutW(list, LB_GETCOUNT, 0, 0, SMTO_NORMAL, kMessageTimeout, &count) ||
+        !SendMessageTimeoutW(list, LB_GETCURSEL, 0, 0, SMTO_NORMAL, kMessageTimeout, &selection))
+        Fail("the program does not answer (list box)");
+    std::string items;
+    for (DWORD_PTR i = 0; i < count; ++i) {
+        DWORD_PTR length = 0;
+        SendMessageTimeoutW(list, LB_GETTEXTLEN, i, 0, SMTO_NORMAL, kMessageTimeout, &length);
+        std::vector<wchar_t> buffer(length + 2, L'\0');
+        DWORD_PTR copied = 0;
+        SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buffer.data()), SMTO_NORMAL,
+                            kMessageTimeout, &copied);
+        items += (items.empty() ? "" : ",") + Json(std::wstring(buffer.data(), length));
+    }
+    return "{\"items\":[" + items + "],\"selected\":" + std::to_string(static_cast<LONG_PTR>(selection)) + "}";
+}
+
+std::string ReadFileHex(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "{\"exists\":false}";
+    std::string hex;
+    unsigned char buffer[4096];
+    DWORD got = 0;
+    static const char digits[] = "0123456789abcdef";
+    while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got) {
+        for (DWORD i = 0; i < got; ++i) {
+            hex += digits[buffer[i] >> 4];
+            hex += digits[buffer[i] & 15];
+        }
+    }
+    CloseHandle(file);
+    return "{\"exists\":true,\"hex\":\"" + hex + "\"}";
+}
+
+using Args = std::vector<std::wstring>;
+
+void Need(const Args& args, size_t count, const char* usage) {
+    if (args.size() != count + 1) Fail(std::string("usage: ") + usage);
+}
+
+std::string Run(const Args& args) {
+    const std::wstring& name = args[0];
+    if (name == L"caption") {  // caption TEXT: look for another main window caption
+        Need(args, 1, "caption TEXT");
+        g_caption = args[1];
+        g_main = nullptr;
+        return "{}";
+    }
+    if (name == L"acp") return "{\"acp\":" + std::to_string(GetACP()) + "}";
+    if (name == L"windir") {
+        wchar_t dir[MAX_PATH] = {};
+        GetWindowsDirectoryW(dir, MAX_PATH);
+        return "{\"windir\":" + Json(std::wstring(dir)) + "}";
+    }
+    if (name == L"regset") {  // regset KEY NAME VALUE: a string value under HKCU
+        Need(args, 3, "regset KEY NAME VALUE");
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, args[1].c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS)
+            Fail("cannot create the registry key");
+        const DWORD size = static_cast<DWORD>((args[3].size() + 1) * sizeof(wchar_t));
+        const LONG rc = RegSetValueExW(key, args[2].c_str(), 0, REG_SZ,
+                                       reinterpret_cast<const BYTE*>(args[3].c_str()), size);
+        RegCloseKey(key);
+        if (rc != ERROR_SUCCESS) Fail("cannot set the registry value");
+        return "{}";
+    }
+    if (name == L"wait-window") {  // wait-window TIMEOUT
+        Need(args, 1, "wait-window TIMEOUT");
+        const DWORD deadline = GetTickCount() + static_cast<DWORD>(Number(args[1], "timeout"));
+        for (;;) {
+            if (HWND window = FindMain()) {
+                if (IsWindowVisible(window)) {
+                    Attach(window);
+                    return "{\"hwnd\":" + Hex(window) + ",\"pid\":" + std::to_string(g_pid) + "}";
+                }
+            }
+            if (static_cast<LONG>(GetTickCount() - deadline) > 0) Fail("the main window did not appear");
+            Sleep(20);
+        }
+    }
+    if (name == L"sync") {  // sync [TIMEOUT]
+        const DWORD timeout = args.size() > 1 ? static_cast<DWORD>(Number(args[1], "timeout")) : kMessageTimeout;
+        return std::string("{\"answered\":") + (Sync(timeout) ? "true" : "false") + "}";
+    }
+    if (name == L"click") {  // click ID
+        Need(args, 1, "click ID");
+        ClickControl(Control(Number(args[1], "id")));
+        SyncOrFail();
+        return "{}";
+    }
+    if (name == L"mouse") {  // mouse ID: a real click at the control's centre
+        Need(args, 1, "mouse ID");
+        MouseClick(Control(Number(args[1], "id")));
+        return "{}";
+    }
+    if (name == L"focus") {  // focus ID: as the Tab key moves the focus
+        Need(args, 1, "focus ID");
+        SendNotifyMessageW(Main(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(Number(args[1], "id"))), TRUE);
+        SyncOrFail();
+        return "{\"focus\":" + std::to_string(GetDlgCtrlID(FocusedWindow())) + "}";
+    }
+    if (name == L"focused") return "{\"focus\":" + std::to_string(GetDlgCtrlID(FocusedWindow())) + "}";
+    if (name == L"settext") {  // settext ID TEXT
+        Need(args, 2, "settext ID TEXT");
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(Control(Number(args[1], "id")), WM_SETTEXT, 0,
+                                 reinterpret_cast<LPARAM>(args[2].c_str()), SMTO_NORMAL, kMessageTimeout, &result))
+            Fail("the program does not answer (WM_SETTEXT)");
+        return "{}";
+    }
+    if (name == L"text") {  // text ID
+        Need(args, 1, "text ID");
+        return "{\"text\":" + Json(TextOf(Control(Number(args[1], "id")))) + "}";
+    }
+    if (name == L"wait-text") {  // wait-text ID TIMEOUT TEXT: until the control shows TEXT
+        Need(args, 3, "wait-text ID TIMEOUT TEXT");
+        HWND control = Control(Number(args[1], "id"));
+        const DWORD deadline = GetTickCount() + static_cast<DWORD>(Number(args[2], "timeout"));
+        std::wstring text = TextOf(control);
+        std::string seen = Json(text);
+        while (text != args[3] && static_cast<LONG>(GetTickCount() - deadline) <= 0) {
+            Sleep(20);
+            const std::wstring now = TextOf(control);
+            if (now != text) seen += "," + Json(now);
+            text = now;
+        }
+        return "{\"text\":" + Json(text) + ",\"seen\":[" + seen + "]}";
+    }
+    if (name == L"control") {  // control ID: class, style, visibility, screen rectangle, text
+        Need(args, 1, "control ID");
+        const long id = Number(args[1], "id");
+        return ControlJson(id, Control(id));
+    }
+    if (name == L"window") {  // the main window's caption, visibility and screen rectangle
+        RECT rect{};
+        GetWindowRect(Main(), &rect);
+        char buffer[160];
+        std::snprintf(buffer, sizeof buffer, "\"visible\":%s,\"rect\":[%ld,%ld,%ld,%ld]",
+                      IsWindowVisible(Main()) ? "true" : "false", rect.left, rect.top, rect.right, rect.bottom);
+        return std::string("{") + buffer + ",\"caption\":" + Json(Caption(Main())) + "}";
+    }
+    if (name == L"select") {  // select ID INDEX: as a click on a list item
+        Need(args, 2, "select ID INDEX");
+        const long id = Number(args[1], "id");
+        HWND list = Control(id);
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(list, LB_SETCURSEL, static_cast<WPARAM>(Number(args[2], "index")), 0, SMTO_NORMAL,
+                                 kMessageTimeout, &result))
+            Fail("the program does not answer (LB_SETCURSEL)");
+        if (static_cast<LONG_PTR>(result) == LB_ERR) Fail("no such list item");
+        SendNotifyMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        SyncOrFail();
+        return "{}";
+    }
+    if (name == L"items") {  // items ID
+        Need(args, 1, "items ID");
+        return ListItems(Control(Number(args[1], "id")));
+    }
+    if (name == L"boxes") return "{\"boxes\":" + BoxList() + "}";
+    if (name == L"wait-box") {  // wait-box TIMEOUT: until the program shows a message box
+        Need(args, 1, "wait-box TIMEOUT");
+        const DWORD deadline = GetTickCount() + static_cast<DWORD>(Number(args[1], "timeout"));
+        while (Boxes().empty()) {
+            if (static_cast<LONG>(GetTickCount() - deadline) > 0) return "{\"boxes\":[]}";
+            Sleep(20);
+        }
+        return "{\"boxes\":" + BoxList() + "}";
+    }
+    if (name == L"dismiss") {  // dismiss: press OK on the topmost message box
+        const std::vector<HWND> boxes = Boxes();
+        if (boxes.empty()) Fail("no message box to dismiss");
+        HWND box = boxes.front();
+        const std::string described = DescribeBox(box);
+        HWND ok = GetDlgItem(box, IDOK);
+        if (!ok) ok = GetDlgItem(box, IDCANCEL);
+        if (!ok) Fail("the message box has no OK button");
+        SendNotifyMessageW(ok, BM_CLICK, 0, 0);
+        const DWORD deadline = GetTickCount() + kMessageTimeout;
+        while (IsWindow(box) && IsWindowVisible(box)) {
+            if (static_cast<LONG>(GetTickCount() - deadline) > 0) Fail("the message box did not close");
+            Sleep(10);
+        }
+        return "{\"dismissed\":" + described + "}";
+    }
+    if (name == L"key") {  // key NAME [ID]: a key press into the control (default: the focused one)
+        if (args.size() != 2 && args.size() != 3) Fail("usage: key esc|enter|tab|down|up|VK [ID]");
+        const UINT vk = VirtualKey(args[1]);
+        HWND target = args.size() == 3 ? Control(Number(args[2], "id")) : FocusedWindow();
+        const UINT scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
+        PostMessageW(target, WM_KEYDOWN, vk, 1 | (scan << 16));
+        PostMessageW(target, WM_KEYUP, vk, 1 | (scan << 16) | (3u << 30));
+        return "{\"target\":" + std::to_string(GetDlgCtrlID(target)) + "}";
+    }
+    if (name == L"close") {  // close: the window's close command
+        PostMessageW(Main(), WM_CLOSE, 0, 0);
+        return "{}";
+    }
+    if (name == L"wait-exit") {  // wait-exit TIMEOUT: until the program's process has ended
+        Need(args, 1, "wait-exit TIMEOUT");
+        if (!g_process) Main();
+        if (!g_process) Fail("cannot open the program's process");
+        const DWORD timeout = static_cast<DWORD>(Number(args[1], "timeout"));
+        if (WaitForSingleObject(g_process, timeout) != WAIT_OBJECT_0) Fail("the program did not end");
+        DWORD code = 0;
+        GetExitCodeProcess(g_process, &code);
+        return "{\"exit\":" + std::to_string(code) + "}";
+    }
+    if (name == L"readfile") {  // readfile PATH: the file's bytes in hex
+        Need(args, 1, "readfile PATH");
+        return ReadFileHex(args[1]);
+    }
+    Fail("unknown command " + Utf8(name));
+}
+
+}  // namespace
+
+int main() {
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    std::vector<Args> commands(1);
+    for (int i = 1; i < argc; ++i) {
+        if (std::wstring(argv[i]) == L";") {
+            commands.emplace_back();
+        } else {
+            commands.back().push_back(argv[i]);
+        }
+    }
+    for (const Args& command : commands) {
+        if (command.empty()) continue;
+        try {
+            Emit(Run(command));
+        } catch (const Failure& failure) {
+            Emit("{\"error\":" + Json(failure.message) + ",\"command\":" + Json(command[0]) + "}");
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,465 @@
+"""End-to-end harness: the real program under Xvfb and wine64, against the local news service.
+
+One Harness per test run owns an X display (Xvfb), a fresh Wine prefix with a running
+wineserver, the local news service and one recording gate per service (a small forwarding
+server whose address the program is given, so that the tests see every request the program
+makes and can hold one back). App is one run of the program; the e2e driver (a Win32
+helper, tests/e2e/driver) works its window from a second Wine process.
+
+Everything it starts it also stops, on failure too: the program, the wineserver of its own
+prefix (never another prefix's), Xvfb, the gates and the service.
+
+Paths come from the environment (CTest sets them), with defaults for a run by hand:
+  VANTREL_E2E_EXE        the built Vantrel.exe (its directory also holds SkinPPWTL.dll, img.html)
+  VANTREL_E2E_DRIVER     the built e2e-driver.exe
+  VANTREL_E2E_BUILD_DIR  the Windows build directory: work files go to e2e/, screenshots to e2e-shots/
+  VANTREL_E2E_DISPLAY    use this X display instead of starting Xvfb ("inherit": the current $DISPLAY)
+"""
+
+import glob
+import http.client
+import json
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE_DIR = os.path.dirname(os.path.dirname(HERE))
+
+CAPTION = "雁鸣快览 1.0"
+PROFILE_KEY = "Software\\应用程序向导生成的本地应用程序\\Vantrel"
+# Profile value name of each service of the local news service.
+SERVICE_VALUES = {
+    "news": "News", "websearch": "WebSearch", "hotsearch": "HotSearch", "sina": "Sina",
+    "tencent": "Tencent", "phoenix": "Phoenix", "netease": "NetEase", "feedback": "Feedback",
+}
+# The program is installed in a directory with Chinese characters in its name; the GBK form
+# of the last one ends in the byte 0x5C, a backslash.
+INSTALL_DIR = "C:\\雁鸣快览誠"
+WAIT_MS = 60000
+
+
+class HarnessError(Exception):
+    pass
+
+
+class DriverError(HarnessError):
+    pass
+
+
+def _wineserver():
+    for candidate in (os.environ.get("WINESERVER"), "/usr/lib/wine/wineserver64", "/usr/lib/wine/wineserver",
+                      shutil.which("wineserver")):
+        if candidate and os.access(candidate, os.X_OK):
+            return candidate
+    raise HarnessError("no wineserver found (package wine64)")
+
+
+def _default_exe(build_dir):
+    found = sorted(glob.glob(os.path.join(build_dir, "**", "Vantrel.exe"), recursive=True))
+    return found[0] if found else os.path.join(build_dir, "app", "Vantrel.exe")
+
+
+class Gate:
+    """A loopback server that forwards every request to one service and records it.
+
+    hold(predicate) makes requests whose path matches wait until release()."""
+
+    def __init__(self, name, upstream, journal):
+        self.name = name
+        self.upstream = urllib.parse.urlsplit(upstream)
+        self._journal = journal
+        self._lock = threading.Lock()
+        self._hold = None
+        self._open = threading.Event()
+        self._open.set()
+        self._arrived = threading.Condition(self._lock)
+        gate = self
+
+        class Handler(BaseHTTPRequestHandler):
+            protocol_version = "HTTP/1.0"
+
+            def do_GET(self):
+                gate._forward(self, "GET")
+
+            def do_HEAD(self):
+                gate._forward(self, "HEAD")
+
+            def do_POST(self):
+                gate._forward(self, "POST")
+
+            def log_message(self, *args):
+                pass
+
+        self._server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self._server.daemon_threads = True
+        self.url = "http://127.0.0.1:%d" % self._server.server_address[1]
+        self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
+        self._thread.start()
+
+    def _forward(self, handler, method):
+        target = handler.path
+        with self._lock:
+            self._journal.append((self.name, method, target))
+            held = self._hold is not None and self._hold(target)
+            self._arrived.notify_all()
+        if held:
+            self._open.wait()
+        body = None
+        if method == "POST":
+            body = handler.rfile.read(int(handler.headers.get("Content-Length", "0") or 0))
+        headers = {k: v for k, v in handler.headers.items()
+                   if k.lower() not in ("connection", "keep-alive", "proxy-connection", "host")}
+        headers["Host"] = self.upstream.netloc
+        try:
+            connection = http.client.HTTPConnection(self.upstream.hostname, self.upstream.port, timeout=60)
+            connection.request(method, target, body=body, headers=headers)
+            answer = connection.getresponse()
+            data = answer.read()
+            connection.close()
+        except OSError:
+            handler.close_connection = True
+            return  # the program sees the connection drop
+        handler.send_response(answer.status, answer.reason)
+        for key, value in answer.getheaders():
+            if key.lower() not in ("connection", "keep-alive", "transfer-encoding", "content-length", "server", "date"):
+                handler.send_header(key, value)
+        handler.send_header("Content-Length", str(len(data)))
+        handler.send_header("Connection", "close")
+        handler.end_headers()
+        if method != "HEAD":
+            handler.wfile.write(data)
+
+    def hold(self, predicate):
+        with self._lock:
+            self._hold = predicate
+            self._open.clear()
+
+    def release(self):
+        with self._lock:
+            self._hold = None
+        self._open.set()
+
+    def wait_for(self, predicate, timeout):
+        """Waits until a request whose path matches has arrived; returns its path or None."""
+        deadline = time.monotonic() + timeout
+        with self._lock:
+            while True:
+                for name, _method, target in self._journal:
+                    if name == self.name and predicate(target):
+                        return target
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return None
+                self._arrived.wait(left)
+
+    def close(self):
+        self.release()
+        self._server.shutdown()
+        self._server.server_close()
+
+
+class Service:
+    """One instance of the local news service, started with tools/service-ctl.sh."""
+
+    def __init__(self, workdir):
+        self.dir = workdir
+        self.urls = {}
+
+    def start(self):
+        ctl = os.path.join(SOURCE_DIR, "tools", "service-ctl.sh")
+        with open(os.path.join(self.dir + ".ctl.log"), "wb") as log:
+            rc = subprocess.call([ctl, "start", self.dir], stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        if rc != 0:
+            raise HarnessError("the local news service did not start (see %s.ctl.log)" % self.dir)
+        with open(os.path.join(self.dir, "urls.txt"), encoding="utf-8") as lines:
+            for line in lines:
+                name, _, url = line.strip().partition("=")
+                if url:
+                    self.urls[name] = url
+        missing = set(SERVICE_VALUES) - set(self.urls)
+        if missing:
+            raise HarnessError("the local news service gave no address for %s" % ", ".join(sorted(missing)))
+
+    def stop(self):
+        ctl = os.path.join(SOURCE_DIR, "tools", "service-ctl.sh")
+        subprocess.call([ctl, "stop", self.dir], stdin=subprocess.DEVNULL,
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def fetch(self, name, target):
+        """The bytes the service answers for TARGET (path and query)."""
+        parts = urllib.parse.urlsplit(self.urls[name])
+        connection = http.client.HTTPConnection(parts.hostname, parts.port, timeout=30)
+        connection.request("GET", target)
+        data = connection.getresponse().read()
+        connection.close()
+        return data
+
+
+class App:
+    """One run of the program under wine."""
+
+    def __init__(self, harness, process, log_path):
+        self.harness = harness
+        self.process = process
+        self.log_path = log_path
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def kill(self):
+        if self.alive():
+            self.process.kill()
+            try:
+                self.process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                pass
+
+    def wait_exit(self, timeout):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+
+class Harness:
+    def __init__(self):
+        env = os.environ
+        self.build_dir = os.path.abspath(env.get("VANTREL_E2E_BUILD_DIR") or os.path.join(SOURCE_DIR, "build-win64"))
+        self.exe = os.path.abspath(env.get("VANTREL_E2E_EXE") or _default_exe(self.build_dir))
+        self.driver_exe = os.path.abspath(env.get("VANTREL_E2E_DRIVER")
+                                          or os.path.join(self.build_dir, "tests", "e2e", "e2e-driver.exe"))
+        self.work = os.path.join(self.build_dir, "e2e")
+        self.shots = os.path.join(self.build_dir, "e2e-shots")
+        self.prefix = os.path.join(self.work, "prefix")
+        self.display = None
+        self.journal = []  # (service, method, path and query), in arrival order, over all gates
+        self.gates = {}
+        self.service = None
+        self._xvfb = None
+        self._server_started = False
+        self._apps = []
+        self._driver_calls = 0
+        self.windir = None
+
+    # -- set-up and clean-up ----------------------------------------------------------------
+
+    def start(self):
+        for path, what in ((self.exe, "Vantrel.exe"), (self.driver_exe, "e2e-driver.exe")):
+            if not os.path.isfile(path):
+                raise HarnessError("%s not found at %s (build the Windows tree first)" % (what, path))
+        if shutil.which("wine") is None:
+            raise HarnessError("wine is not installed (run scripts/setup.sh)")
+        self.wineserver = _wineserver()
+        os.makedirs(self.work, exist_ok=True)
+        os.makedirs(self.shots, exist_ok=True)
+        self._start_display()
+        self._start_prefix()
+        self._install()
+        # Wine draws the window frames itself: Xvfb has no window manager to draw them.
+        self.drive("regset", "Software\\Wine\\X11 Driver", "Managed", "N")
+        acp = self.drive("acp")["acp"]
+        if acp != 936:
+            raise HarnessError("Wine's ANSI code page is %d, not 936: the zh_CN.UTF-8 locale is missing "
+                               "(run scripts/setup.sh)" % acp)
+        self.windir = self.drive("windir")["windir"]
+        self.service = Service(os.path.join(self.work, "service"))
+        self.service.start()
+        for name, url in self.service.urls.items():
+            self.gates[name] = Gate(name, url, self.journal)
+
+    def stop(self):
+        for app in self._apps:
+            app.kill()
+        if self._server_started:
+            subprocess.call([self.wineserver, "-k"], env=self.env(), stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                subprocess.call([self.wineserver, "-w"], env=self.env(), timeout=60, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            except subprocess.TimeoutExpired:
+                pass
+            self._server_started = False
+        for gate in self.gates.values():
+            gate.close()
+        self.gates = {}
+        if self.service:
+            self.service.stop()
+        if self._xvfb and self._xvfb.poll() is None:
+            self._xvfb.terminate()
+            try:
+                self._xvfb.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self._xvfb.kill()
+
+    def _start_display(self):
+        wanted = os.environ.get("VANTREL_E2E_DISPLAY")
+        if wanted:
+            self.display = os.environ.get("DISPLAY") if wanted == "inherit" else wanted
+            if not self.display:
+                raise HarnessError("VANTREL_E2E_DISPLAY=inherit but DISPLAY is not set")
+            return
+        if shutil.which("Xvfb") is None:
+            raise HarnessError("Xvfb is not installed (package xvfb)")
+        read_end, write_end = os.pipe()
+        log = open(os.path.join(self.work, "xvfb.log"), "wb")
+        self._xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
+        log.close()
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        if not number.isdigit():
+            raise HarnessError("Xvfb did not start (see %s)" % os.path.join(self.work, "xvfb.log"))
+        self.display = ":" + number
+
+    def env(self):
+        env = dict(os.environ)
+        env.update({
+            "WINEPREFIX": self.prefix,
+            "WINEARCH": "win64",
+            "WINESERVER": self.wineserver,
+            "LC_ALL": "zh_CN.UTF-8",
+            "LANG": "zh_CN.UTF-8",
+            # No Mono or Gecko installer dialogs, no menu entries.
+            "WINEDLLOVERRIDES": "mscoree=;mshtml=;winemenubuilder.exe=d",
+            "WINEDEBUG": "-all",
+            "DISPLAY": self.display or "",
+        })
+        return env
+
+    def _start_prefix(self):
+        # A wineserver left from an earlier, interrupted run of this prefix goes first.
+        if os.path.isdir(self.prefix):
+            subprocess.call([self.wineserver, "-k"], env=self.env(), stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            shutil.rmtree(self.prefix)
+        os.makedirs(self.prefix)
+        with open(os.path.join(self.work, "wineboot.log"), "wb") as log:
+            subprocess.call([self.wineserver, "-p"], env=self.env(), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+            self._server_started = True
+            rc = subprocess.call(["wine", "wineboot", "--init"], env=self.env(), stdin=subprocess.DEVNULL,
+                                 stdout=log, stderr=log, timeout=600)
+        if rc != 0:
+            raise HarnessError("wineboot failed (see %s)" % os.path.join(self.work, "wineboot.log"))
+
+    def _install(self):
+        """Copies the program with its DLLs and start page into INSTALL_DIR."""
+        target = self.unix_path(INSTALL_DIR)
+        os.makedirs(target, exist_ok=True)
+        source = os.path.dirname(self.exe)
+        shutil.copy2(self.exe, os.path.join(target, "Vantrel.exe"))
+        for pattern in ("*.dll", "*.html", "*.ssk"):
+            for path in glob.glob(os.path.join(source, pattern)):
+                shutil.copy2(path, target)
+        if not os.path.isfile(os.path.join(target, "img.html")):
+            raise HarnessError("no img.html beside %s" % self.exe)
+
+    # -- paths -----------------------------------------------------------------------------
+
+    def unix_path(self, windows_path):
+        """The file of a C: path of the prefix."""
+        drive, _, rest = windows_path.partition(":\\")
+        if drive.upper() != "C":
+            raise ValueError(windows_path)
+        return os.path.join(self.prefix, "drive_c", *[part for part in rest.split("\\") if part])
+
+    def output_dir(self):
+        """The program's output directory, as it names it."""
+        return self.windir + "\\system32\\"
+
+    def output_file(self, name):
+        return os.path.join(self.prefix, "drive_c", "windows", "system32", name)
+
+    def read_output(self, name):
+        """The bytes of a generated file, or None when it does not exist."""
+        matches = [p for p in glob.glob(os.path.join(os.path.dirname(self.output_file(name)), "*"))
+                   if os.path.basename(p).lower() == name.lower()]
+        if not matches:
+            return None
+        with open(matches[0], "rb") as f:
+            return f.read()
+
+    # -- the program -----------------------------------------------------------------------
+
+    def configure_services(self, urls):
+        """Writes the service addresses into the program's profile section "Services"."""
+        commands = []
+        for name, value in SERVICE_VALUES.items():
+            commands.append(["regset", PROFILE_KEY + "\\Services", value, urls[name]])
+        self.drive_many(commands)
+
+    def gate_urls(self):
+        return {name: gate.url for name, gate in self.gates.items()}
+
+    def start_app(self, label):
+        log_path = os.path.join(self.work, "app-%s.log" % label)
+        log = open(log_path, "wb")
+        process = subprocess.Popen(["wine", INSTALL_DIR + "\\Vantrel.exe"], env=self.env(), cwd=self.work,
+                                   stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        log.close()
+        app = App(self, process, log_path)
+        self._apps.append(app)
+        return app
+
+    def drive_many(self, commands, timeout=300):
+        """Runs driver commands in one Wine process; returns one result dict per command."""
+        args = []
+        for command in commands:
+            if args:
+                args.append(";")
+            args.extend(str(part) for part in command)
+        self._driver_calls += 1
+        with tempfile.TemporaryFile() as out, open(os.path.join(self.work, "driver.log"), "ab") as log:
+            # A file, not a pipe: no Wine process that inherits it can keep us waiting.
+            rc = subprocess.call(["wine", self.driver_exe] + args, env=self.env(), cwd=self.work,
+                                 stdin=subprocess.DEVNULL, stdout=out, stderr=log, timeout=timeout)
+            out.seek(0)
+            lines = [line for line in out.read().decode("utf-8").splitlines() if line.strip()]
+        results = [json.loads(line) for line in lines]
+        for result in results:
+            if "error" in result:
+                raise DriverError("%s: %s" % (result.get("command"), result["error"]))
+        if rc != 0 or len(results) != len(commands):
+            raise DriverError("e2e-driver exited with %d after %d of %d commands" % (rc, len(results), len(commands)))
+        return results
+
+    def drive(self, *command):
+        return self.drive_many([command])[0]
+
+    def requests_since(self, mark, service=None):
+        """The requests the program made after journal position MARK, as (service, method, target)."""
+        return [entry for entry in self.journal[mark:] if service is None or entry[0] == service]
+
+    def screenshot(self, name):
+        """The main window (with its message boxes, if they lie on it) as e2e-shots/NAME.png."""
+        path = os.path.join(self.shots, name + ".png")
+        left, top, right, bottom = self.drive("window")["rect"]
+        left, top = max(left, 0), max(top, 0)
+        crop = "%dx%d+%d+%d" % (right - left, bottom - top, left, top)
+        env = dict(os.environ, DISPLAY=self.display)
+        rc = subprocess.call(["import", "-window", "root", "-crop", crop, "+repage", path], env=env,
+                             stdin=subprocess.DEVNULL,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        if rc != 0 or not os.path.isfile(path):
+            raise HarnessError("screenshot %s failed (is ImageMagick installed?)" % path)
+        return path
+
+
+def from_environment():
+    return Harness()
+
+
+def ensure_stopped(harness):
+    """Clean-up that also runs on SIGTERM (CTest's timeout)."""
+    def handler(signum, frame):
+        harness.stop()
+        raise SystemExit(128 + signum)
+    signal.signal(signal.SIGTERM, handler)

@@ -1,0 +1,315 @@
+"""End to end: Vantrel.exe under Xvfb and wine64 against the local news service.
+
+Each scenario is one run of the program, worked through the e2e driver the way a user works
+it. Page files are checked byte for byte against the model of the cuts in
+tests/cli/reference.py, applied to the very pages the program asked the service for (every
+request passes a recording gate of the harness). Screenshots go to <build>/e2e-shots/.
+"""
+
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "cli"))
+
+import harness  # noqa: E402
+import reference as ref  # noqa: E402
+
+PROMPT = "在这里输入您的新闻关键字"
+HEADLINE = "/n?bypass=lamp&m=other&v=headline&pn=1"
+HOTKEY = "/buzz.php?p=top10"
+WAIT = 60000  # ms; a bound for what must happen, never a speed requirement
+
+# Button, class, "from" value and title of the thirteen category pages.
+CATEGORIES = [
+    (1061, "civilnews", "tab", "最新国内新闻"),
+    (1060, "internews", "tab", "最新国际新闻"),
+    (1063, "mil", "tab", "最新军事新闻"),
+    (1062, "finannews", "tab", "最新财经新闻"),
+    (1065, "internet", "tabb", "最新互联网新闻"),
+    (1064, "housenews", "tab", "最新房产新闻"),
+    (1067, "autonews", "tab", "最新汽车新闻"),
+    (1066, "sportnews", "tab", "最新体育新闻"),
+    (1069, "enternews", "tab", "最新娱乐新闻"),
+    (1068, "gamenews", "tab", "最新游戏新闻"),
+    (1071, "edunews", "tab", "最新教育新闻"),
+    (1070, "technnews", "tab", "最新科技新闻"),
+    (1072, "socianews", "tab", "最新社会新闻"),
+]
+SICHUAN = ("成都 广元 绵阳 德阳 南充 广安 遂宁 内江 乐山 宜宾 自贡 泸州 攀枝花 巴中 达州 资阳 眉山 雅安 甘孜 凉山 阿坝"
+           .split())
+FAILED_DOWNLOAD = ["CInternetException", "fail"]
+
+RUN = None
+
+
+def setUpModule():
+    global RUN
+    RUN = harness.Harness()
+    harness.ensure_stopped(RUN)
+    try:
+        RUN.start()
+    except BaseException:
+        RUN.stop()
+        raise
+
+
+def tearDownModule():
+    if RUN:
+        RUN.stop()
+
+
+class Scenario(unittest.TestCase):
+    """Helpers shared by the scenarios; each test starts its own run of the program."""
+
+    def launch(self, label, services=None):
+        RUN.configure_services(services or RUN.gate_urls())
+        app = RUN.start_app(label)
+        self.addCleanup(app.kill)
+        RUN.drive("wait-window", WAIT)
+        return app
+
+    def text(self, control):
+        return RUN.drive("text", control)["text"]
+
+    def wait_text(self, control, expected):
+        result = RUN.drive("wait-text", control, WAIT, expected)
+        self.assertEqual(result["text"], expected, "control %d showed %r" % (control, result["seen"]))
+        return result["seen"]
+
+    def address(self, name):
+        return RUN.output_dir() + name
+
+    def boxes(self):
+        return [box["texts"] for box in RUN.drive("boxes")["boxes"]]
+
+    def take_boxes(self, count):
+        """Reads and dismisses COUNT message boxes one after the other; returns their texts."""
+        texts = []
+        for _ in range(count):
+            shown = RUN.drive("wait-box", WAIT)["boxes"]
+            self.assertTrue(shown, "expected message box %d of %d, saw none (after %r)" % (len(texts) + 1, count, texts))
+            self.assertEqual(len(shown), 1, "more than one message box at once: %r" % shown)
+            texts.append(RUN.drive("dismiss")["dismissed"]["texts"])
+        RUN.drive("sync")
+        self.assertEqual(self.boxes(), [], "a message box too many after %r" % texts)
+        return texts
+
+    def upstream(self, service, target):
+        """The service's page for TARGET as the program's download reads it."""
+        return ref.fetch(RUN.service.urls[service] + target)
+
+    def wait_until_started(self):
+        self.wait_text(1040, self.address("SearchTopNewshtml.html"))
+        self.wait_text(1074, self.address("HotKey.html"))
+
+    def end_with_key(self, app, key, control=None):
+        RUN.drive(*(["key", key] + ([control] if control is not None else [])))
+        self.assertIsNotNone(app.wait_exit(WAIT / 1000), "the program did not end after %s" % key)
+
+
+class StartupAndKeyword(Scenario):
+    def test_start_page_then_headlines_and_ticker_then_keyword_search_and_esc(self):
+        news = RUN.gates["news"]
+        news.hold(lambda target: target == HEADLINE)
+        mark = len(RUN.journal)
+        app = self.launch("startup")
+
+        # While the worker waits for the headline page: the start page from the program's
+        # directory, a blank ticker, the prompt, and a window that answers.
+        self.assertEqual(news.wait_for(lambda target: target == HEADLINE, WAIT / 1000), HEADLINE,
+                         "the headline page was never asked for")
+        self.wait_text(1040, harness.INSTALL_DIR + "\\img.html")
+        self.assertEqual(self.text(1074), "")
+        self.assertEqual(self.text(1043), PROMPT)
+        self.assertEqual(RUN.drive("window")["caption"], harness.CAPTION)
+        self.assertTrue(RUN.drive("sync", 10000)["answered"], "the window does not answer during the download")
+        RUN.drive("click", 1028)
+        self.assertEqual(RUN.drive("items", 1037)["items"], ["北京"])
+
+        news.release()
+        seen = self.wait_text(1040, self.address("SearchTopNewshtml.html"))
+        self.assertEqual(seen, [harness.INSTALL_DIR + "\\img.html", self.address("SearchTopNewshtml.html")])
+        self.wait_text(1074, self.address("HotKey.html"))
+        self.assertEqual([(s, t) for s, _m, t in RUN.requests_since(mark)],
+                         [("news", HEADLINE), ("hotsearch", HOTKEY)])
+        self.assertEqual(RUN.read_output("SearchTopNewshtml.html"), ref.headline(self.upstream("news", HEADLINE)))
+        self.assertEqual(RUN.read_output("HotKey.html"), ref.hotkey(self.upstream("hotsearch", HOTKEY)))
+        self.assertEqual(self.boxes(), [])
+        RUN.screenshot("startup")
+
+        # The search button with the prompt (as the program put it there): a message, nothing else.
+        self.refuse_search("the start-up prompt")
+        self.assertIsNone(RUN.read_output("OutHtml.html"))
+
+        # A keyword search.
+        RUN.drive("settext", 1043, "长江")
+        mark = len(RUN.journal)
+        RUN.drive("click", 1044)
+        self.assertEqual(self.boxes(), [])
+        self.assertEqual(len(RUN.requests_since(mark, "news")), 1)
+        files, _toggle = ref.search(RUN.service.urls["news"], ["长江"], 10)
+        self.assertEqual(RUN.read_output("OutHtml.html"), files[0])
+        self.wait_text(1040, self.address("OutHtml.html"))
+
+        # The keyword is gone when the edit gains the focus; an empty edit is refused, and so
+        # is the prompt typed in again; the last search's file and page stay.
+        RUN.drive("focus", 1043)
+        self.assertEqual(self.text(1043), "")
+        self.refuse_search("an empty edit")
+        RUN.drive("settext", 1043, PROMPT)
+        self.refuse_search("the prompt typed in")
+
+        self.end_with_key(app, "esc")
+
+
+    def refuse_search(self, case):
+        before = RUN.read_output("OutHtml.html")
+        pane = self.text(1040)
+        mark = len(RUN.journal)
+        RUN.drive("click", 1044)
+        self.assertEqual(self.take_boxes(1), [["请输入关键字"]], case)
+        self.assertEqual(RUN.requests_since(mark), [], case)
+        self.assertEqual(RUN.read_output("OutHtml.html"), before, case)
+        self.assertEqual(self.text(1040), pane, case)
+
+
+class RegionsAndCities(Scenario):
+    def test_region_labels_fill_the_list_and_a_city_shows_news_weather_and_area_code(self):
+        app = self.launch("cities")
+        self.wait_until_started()
+
+        # A real mouse click on the map over 四川: the label, not the picture, takes it.
+        RUN.drive("mouse", 1003)
+        self.assertEqual(self.wait_items(SICHUAN), SICHUAN)
+        RUN.drive("click", 1003)
+        self.assertEqual(RUN.drive("items", 1037)["items"], SICHUAN, "the list is not emptied before a fill")
+        for label, items in ((1028, ["北京"]), (1003, SICHUAN), (1028, ["北京"])):
+            RUN.drive("click", label)
+            self.assertEqual(RUN.drive("items", 1037)["items"], items, "label %d" % label)
+
+        # 北京 (two weather blocks: four lines), then 成都 (one block: three lines, the fourth
+        # keeps 北京's).
+        lines = {}
+        for index, city, code in ((0, "北京", "010"), (0, "成都", "028")):
+            with self.subTest(city=city):
+                if city == "成都":
+                    RUN.drive("click", 1003)
+                mark = len(RUN.journal)
+                RUN.drive("select", 1037, index)
+                self.assertEqual(self.boxes(), [])
+                requests = [(s, t) for s, _m, t in RUN.requests_since(mark)]
+                weather_query = ref.web_query("", city, "天气")
+                area_query = ref.web_query("", city, "区号")
+                self.assertEqual([s for s, _t in requests], ["news", "websearch", "websearch"], requests)
+                self.assertEqual(requests[0][1],
+                                 "/ns?word=" + ref.encode(ref.gbk(city)) + "&tn=news&from=news&cl=2&rn=20&ct=1")
+                self.assertEqual([t for _s, t in requests[1:]], [weather_query, area_query])
+
+                files, _toggle = ref.search(RUN.service.urls["news"], [city], 10)
+                self.assertEqual(RUN.read_output("OutHtml.html"), files[0])
+                for number, text in ref.weather(self.upstream("websearch", weather_query)):
+                    lines[1046 + number] = text.decode("gbk")
+                for control in (1047, 1048, 1049, 1050):
+                    self.assertEqual(self.text(control), lines.get(control, ""), "weather line %d" % control)
+                area = ref.areacode(self.upstream("websearch", area_query)).decode("gbk")
+                self.assertEqual(area, code)
+                self.assertEqual(self.text(1051), area)
+                self.wait_text(1040, self.address("OutHtml.html"))
+            if city == "北京":
+                self.assertEqual(len(lines), 4)
+                # Away from OutHtml.html, so that the next city's navigation shows.
+                RUN.drive("click", 1045)
+                self.wait_text(1040, self.address("SearchTopNewshtml.html"))
+        RUN.screenshot("city")
+
+        # Enter in the keyword edit ends the program.
+        RUN.drive("focus", 1043)
+        self.end_with_key(app, "enter", 1043)
+
+    def wait_items(self, expected):
+        """The list's items once they equal EXPECTED, or whatever they are at the deadline."""
+        for _ in range(100):
+            items = RUN.drive("items", 1037)["items"]
+            if items == expected:
+                break
+            RUN.drive("sync")
+        return items
+
+
+class NewsCommands(Scenario):
+    def test_every_category_button_the_headline_button_and_sina_rewrite_and_show_the_page(self):
+        app = self.launch("commands")
+        self.wait_until_started()
+        for control in (1055, 1056, 1057):
+            self.assertFalse(RUN.drive("control", control)["visible"], "portal label %d is visible" % control)
+        self.assertTrue(RUN.drive("control", 1054)["visible"])
+
+        rows = [(button, "news", "/n?cmd=4&class=%s&pn=1&from=%s" % (cls, tab), title)
+                for button, cls, tab, title in CATEGORIES]
+        rows += [(1045, "news", HEADLINE, "目前最新闻"), (1054, "sina", "/", "新浪头条新闻")]
+        for control, service, target, title in rows:
+            with self.subTest(control=control, title=title):
+                # From the search page, so that every command's own navigation shows.
+                RUN.drive("settext", 1043, "长江")
+                RUN.drive("click", 1044)
+                self.wait_text(1040, self.address("OutHtml.html"))
+
+                mark = len(RUN.journal)
+                RUN.drive("click", control)
+                self.assertEqual(self.boxes(), [])
+                self.assertEqual([(s, t) for s, _m, t in RUN.requests_since(mark)], [(service, target)])
+                written = RUN.read_output("SearchTopNewshtml.html")
+                self.assertTrue(written.startswith(ref.gbk('<p><font size="3" color="red">' + title + "</font></p>")),
+                                written[:80])
+                page = self.upstream(service, target)
+                if control == 1045:
+                    expected = ref.headline(page)
+                elif control == 1054:
+                    expected = ref.portal("sina", page)
+                else:
+                    expected = ref.category(page, title)
+                self.assertEqual(written, expected)
+                self.assertGreater(written.count(b"<p>"), 1 + 10, "too few items: the wrong page was cut")
+                self.wait_text(1040, self.address("SearchTopNewshtml.html"))
+        self.end_with_key(app, "esc")
+
+
+class ServiceStopped(Scenario):
+    def test_failed_downloads_show_two_messages_each_and_every_pane_is_still_navigated(self):
+        # The program's own instance of the local service, stopped before the program starts.
+        service = harness.Service(os.path.join(RUN.work, "stopped-service"))
+        service.start()
+        service.stop()
+        app = self.launch("stopped", service.urls)
+
+        # Start-up: the headline download fails while the start page is shown...
+        shown = RUN.drive("wait-box", WAIT)["boxes"]
+        self.assertEqual([box["texts"] for box in shown], [["CInternetException"]])
+        self.assertEqual(self.text(1040), harness.INSTALL_DIR + "\\img.html")
+        self.assertEqual(self.take_boxes(4), [["CInternetException"], ["fail"]] * 2)
+        self.wait_until_started()
+        self.assertEqual(RUN.read_output("SearchTopNewshtml.html"), ref.headline(b""))
+        self.assertEqual(RUN.read_output("HotKey.html"), ref.hotkey(b""))
+
+        # A city: news search, weather and area code each fail, in this order.
+        RUN.drive("click", 1003)
+        RUN.drive("select", 1037, 0)
+        self.assertEqual(self.take_boxes(6), [["CInternetException"], ["fail"]] * 3)
+        self.assertEqual(self.text(1051), "未找到区号信息")
+        self.assertEqual(RUN.read_output("OutHtml.html"), b"")
+        self.wait_text(1040, self.address("OutHtml.html"))
+
+        # A category button.
+        RUN.drive("click", 1061)
+        self.assertEqual(self.take_boxes(2), [["CInternetException"], ["fail"]])
+        self.assertEqual(RUN.read_output("SearchTopNewshtml.html"), ref.category(b"", "最新国内新闻"))
+        self.wait_text(1040, self.address("SearchTopNewshtml.html"))
+
+        self.end_with_key(app, "esc")
+
+
+if __name__ == "__main__":
+    unittest.main()
