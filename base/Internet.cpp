@@ -23,11 +23,11 @@ Downloader SetDownloader(Downloader downloader) {
     return downloader;
 }
 
-DownloadResult DownloadUrl(const CString& url, const ChunkSink& sink) {
+DownloadResult DownloadUrl(const CString& url, const ChunkSink& sink, const LengthHint& hint) {
     Downloader downloader;
     {
         std::lock_guard<std::mutex> lock(DownloaderMutex());
         downloader = Installed();
     }
-    return downloader ? downloader(url, sink) : PlatformDownloadUrl(url, sink);
+    return downloader ? downloader(url, sink) : PlatformDownloadUrl(url, sink, hint);
 }

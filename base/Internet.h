@@ -16,13 +16,16 @@ enum class DownloadResult {
 };
 
 using ChunkSink = std::function<void(const char* data, size_t length)>;
+// Told the announced length of the body, when the server gives one, before
+// the first chunk; only a hint, which a hostile server may get wrong.
+using LengthHint = std::function<void(unsigned long long length)>;
 
 // Downloads url and hands the body to sink in arrival order.
-DownloadResult DownloadUrl(const CString& url, const ChunkSink& sink);
+DownloadResult DownloadUrl(const CString& url, const ChunkSink& sink, const LengthHint& hint = nullptr);
 
 // The platform's own download, which DownloadUrl uses unless a downloader
 // has been installed.
-DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink);
+DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, const LengthHint& hint);
 
 // Replaces the download for the whole process (fuzzers and tests feed page
 // bytes this way); an empty downloader restores the platform's. Returns the

@@ -1,5 +1,6 @@
 #include "news/NewsGrabber.h"
 
+#include <utility>
 #include <vector>
 
 #include "base/Internet.h"
@@ -43,8 +44,9 @@ CNewsGrabber::CNewsGrabber() {
 CString CNewsGrabber::FetchPage(const CString& url) {
     CPageTextBuilder page;
     const DownloadResult result =
-        DownloadUrl(url, [&page](const char* data, size_t length) { page.Append(data, length); });
-    if (result == DownloadResult::Complete) return page.Text();
+        DownloadUrl(url, [&page](const char* data, size_t length) { page.Append(data, length); },
+                    [&page](unsigned long long length) { page.Expect(length); });
+    if (result == DownloadResult::Complete) return std::move(page.Text());
     // A body that broke off is reported like an address that could not be
     // opened: a half page would be cut into a page that looks complete.
     ShowMessage("CInternetException");

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/Memory.h"
+
 namespace {
 
 const char* LastLineFeed(const char* data, size_t length) {
@@ -11,6 +13,13 @@ const char* LastLineFeed(const char* data, size_t length) {
 }
 
 }  // namespace
+
+void CPageTextBuilder::Expect(unsigned long long length) {
+    // The announced length comes from the server: trust it only so far.
+    const unsigned long long kMostReserved = 64ull << 20;
+    m_text.Reserve(static_cast<int>(length < kMostReserved ? length : kMostReserved));
+    AdviseLargeBuffer(m_text.c_str(), m_text.str().capacity());
+}
 
 void CPageTextBuilder::Append(const char* data, size_t length) {
     if (length == 0) return;

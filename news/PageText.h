@@ -13,6 +13,8 @@ public:
     static const int kPieceLength = 1023;
 
     void Append(const char* data, size_t length);
+    // Room for a body of about length bytes (the page text is never longer).
+    void Expect(unsigned long long length);
     const CString& Text() const { return m_text; }
     CString& Text() { return m_text; }
 

@@ -7,12 +7,23 @@
 namespace {
 
 struct Transfer {
+    CURL* curl;
     const ChunkSink* sink;
+    const LengthHint* hint;
+    bool hinted;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    Transfer& transfer = *static_cast<Transfer*>(user);
+    if (!transfer.hinted) {
+        transfer.hinted = true;
+        curl_off_t announced = -1;
+        if (*transfer.hint && curl_easy_getinfo(transfer.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+            announced > 0)
+            (*transfer.hint)(static_cast<unsigned long long>(announced));
+    }
     const size_t length = size * count;
-    (*static_cast<Transfer*>(user)->sink)(data, length);
+    (*transfer.sink)(data, length);
     return length;
 }
 
@@ -23,11 +34,11 @@ bool GlobalInit() {
 
 }  // namespace
 
-DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink) {
+DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, const LengthHint& hint) {
     if (!GlobalInit()) return DownloadResult::OpenFailed;
     CURL* curl = curl_easy_init();
     if (!curl) return DownloadResult::OpenFailed;
-    Transfer transfer{&sink};
+    Transfer transfer{curl, &sink, &hint, false};
     const CString agent = ExecutableBaseName();
     const long stall = StallLimitSeconds();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -38,6 +49,7 @@ DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, stall);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stall);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     const CURLcode code = curl_easy_perform(curl);

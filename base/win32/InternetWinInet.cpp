@@ -23,7 +23,7 @@ private:
 
 }  // namespace
 
-DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink) {
+DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, const LengthHint& hint) {
     // The application's name goes out as the agent; the system's
     // preconfigured access decides between direct and proxy.
     const CString agent = ExecutableBaseName();
@@ -41,6 +41,7 @@ DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink) {
     DWORD size = sizeof announced;
     const bool haveLength = HttpQueryInfoA(file.get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER,
                                            &announced, &size, nullptr) != FALSE;
+    if (haveLength && hint) hint(announced);
     std::vector<char> buffer(64 * 1024);
     unsigned long long received = 0;
     for (;;) {
