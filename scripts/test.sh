@@ -39,7 +39,8 @@ run_ctest() {
 build() {
   local dir="$1"
   shift
-  cmake -S . -B "$dir" "$@" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
+  mkdir -p "$dir"
+  cmake -S . -B "$dir" "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; return 1; }
   cmake --build "$dir" -j"$jobs" 2>&1 | grep -E 'error|warning:|Error' ; [ "${PIPESTATUS[0]}" -eq 0 ]
 }
 
