@@ -7,12 +7,9 @@
 
 namespace {
 
-const char* SearchBytes(const char* hay, size_t hayLength, const char* needle, size_t needleLength) {
-#if defined(__GLIBC__)
-    return static_cast<const char*>(memmem(hay, hayLength, needle, needleLength));
-#else
-    // The Windows C library has no memmem: memchr for the first byte,
-    // then compare the rest.
+// memchr and memcmp over a short stretch: cheapest for markers that lie
+// close by, which is how builders walk a page.
+const char* SearchNear(const char* hay, size_t hayLength, const char* needle, size_t needleLength) {
     if (needleLength == 0) return hay;
     if (hayLength < needleLength) return nullptr;
     const char first = needle[0];
@@ -25,6 +22,21 @@ const char* SearchBytes(const char* hay, size_t hayLength, const char* needle, s
         ++at;
     }
     return nullptr;
+}
+
+const char* SearchBytes(const char* hay, size_t hayLength, const char* needle, size_t needleLength) {
+#if defined(__GLIBC__)
+    // Near matches first; glibc's memmem for the long stretches beyond,
+    // where a frequent first byte would make memchr stop too often.
+    const size_t kNear = 512;
+    if (hayLength <= kNear || needleLength == 0) return SearchNear(hay, hayLength, needle, needleLength);
+    if (needleLength >= kNear) return static_cast<const char*>(memmem(hay, hayLength, needle, needleLength));
+    if (const char* hit = SearchNear(hay, kNear, needle, needleLength)) return hit;
+    const size_t skip = kNear - (needleLength - 1);
+    return static_cast<const char*>(memmem(hay + skip, hayLength - skip, needle, needleLength));
+#else
+    // The Windows C library has no memmem.
+    return SearchNear(hay, hayLength, needle, needleLength);
 #endif
 }
 

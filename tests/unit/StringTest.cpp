@@ -62,7 +62,8 @@ TEST(StringFind, AgreesWithCharacterSteppingOnRandomGbkText) {
     const unsigned char alphabet[] = {'<', 'a', '_', '\\', '[', '@', '>', 0xB1, 0xBE, 0xA9, 0x81, 0xFE, 0xD5};
     for (int round = 0; round < 3000; ++round) {
         std::string text;
-        const int length = static_cast<int>(random() % 60);
+        // Some texts longer than the stretch searched byte by byte first.
+        const int length = static_cast<int>(random() % (round % 10 == 0 ? 1500 : 60));
         for (int i = 0; i < length; ++i) text += static_cast<char>(alphabet[random() % sizeof alphabet]);
         std::string marker;
         const int markerLength = 1 + static_cast<int>(random() % 3);
