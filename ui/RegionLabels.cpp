@@ -1,0 +1,78 @@
+// The region labels on the map and the region list file they read.
+#include <iterator>
+
+#include "base/File.h"
+#include "base/Messages.h"
+#include "res/resource.h"
+#include "ui/VantrelDlg.h"
+#include "wnd/WinApp.h"
+
+// Each label fills the city list with the cities of its region key: the
+// region's name followed by "省", or the bare name for the municipalities
+// and the special administrative regions.
+const CVantrelDlg::RegionLabel CVantrelDlg::kRegionLabels[] = {
+    {IDC_REGION_SICHUAN, "四川省", &CVantrelDlg::m_labelSichuan},
+    {IDC_REGION_NEIMENGGU, "内蒙古省", &CVantrelDlg::m_labelNeimenggu},
+    {IDC_REGION_XINJIANG, "新疆省", &CVantrelDlg::m_labelXinjiang},
+    {IDC_REGION_XIZANG, "西藏省", &CVantrelDlg::m_labelXizang},
+    {IDC_REGION_QINGHAI, "青海省", &CVantrelDlg::m_labelQinghai},
+    {IDC_REGION_YUNNAN, "云南省", &CVantrelDlg::m_labelYunnan},
+    {IDC_REGION_NINGXIA, "宁夏省", &CVantrelDlg::m_labelNingxia},
+    {IDC_REGION_GANSU, "甘肃省", &CVantrelDlg::m_labelGansu},
+    {IDC_REGION_CHONGQING, "重庆", &CVantrelDlg::m_labelChongqing},
+    {IDC_REGION_GUIZHOU, "贵州省", &CVantrelDlg::m_labelGuizhou},
+    {IDC_REGION_GUANGXI, "广西省", &CVantrelDlg::m_labelGuangxi},
+    {IDC_REGION_SHANXI, "山西省", &CVantrelDlg::m_labelShanxi},
+    {IDC_REGION_SHAANXI, "陕西省", &CVantrelDlg::m_labelShaanxi},
+    {IDC_REGION_HUBEI, "湖北省", &CVantrelDlg::m_labelHubei},
+    {IDC_REGION_HUNAN, "湖南省", &CVantrelDlg::m_labelHunan},
+    {IDC_REGION_GUANGDONG, "广东省", &CVantrelDlg::m_labelGuangdong},
+    {IDC_REGION_XIANGGANG, "香港", &CVantrelDlg::m_labelXianggang},
+    {IDC_REGION_AOMEN, "澳门", &CVantrelDlg::m_labelAomen},
+    {IDC_REGION_HAINAN, "海南省", &CVantrelDlg::m_labelHainan},
+    {IDC_REGION_JIANGXI, "江西省", &CVantrelDlg::m_labelJiangxi},
+    {IDC_REGION_ANHUI, "安徽省", &CVantrelDlg::m_labelAnhui},
+    {IDC_REGION_HEBEI, "河北省", &CVantrelDlg::m_labelHebei},
+    {IDC_REGION_HENAN, "河南省", &CVantrelDlg::m_labelHenan},
+    {IDC_REGION_SHANDONG, "山东省", &CVantrelDlg::m_labelShandong},
+    {IDC_REGION_JIANGSU, "江苏省", &CVantrelDlg::m_labelJiangsu},
+    {IDC_REGION_BEIJING, "北京", &CVantrelDlg::m_labelBeijing},
+    {IDC_REGION_TIANJIN, "天津", &CVantrelDlg::m_labelTianjin},
+    {IDC_REGION_SHANGHAI, "上海", &CVantrelDlg::m_labelShanghai},
+    {IDC_REGION_FUJIAN, "福建省", &CVantrelDlg::m_labelFujian},
+    {IDC_REGION_HEILONGJIANG, "黑龙江省", &CVantrelDlg::m_labelHeilongjiang},
+    {IDC_REGION_JILIN, "吉林省", &CVantrelDlg::m_labelJilin},
+    {IDC_REGION_LIAONING, "辽宁省", &CVantrelDlg::m_labelLiaoning},
+    {IDC_REGION_TAIWAN, "台湾省", &CVantrelDlg::m_labelTaiwan},
+    {IDC_REGION_ZHEJIANG, "浙江省", &CVantrelDlg::m_labelZhejiang},
+};
+
+void CVantrelDlg::BindRegionLabels() {
+    static_assert(std::size(kRegionLabels) == IDC_REGION_LAST - IDC_REGION_FIRST + 1,
+                  "one label for every id of the range");
+    for (const RegionLabel& region : kRegionLabels) BindControl(static_cast<int>(region.id), this->*region.label);
+}
+
+void CVantrelDlg::OnRegionLabel(UINT id) {
+    for (const RegionLabel& region : kRegionLabels) {
+        if (region.id != id) continue;
+        m_listCities.ResetContent();
+        m_grabber.FillCityList(m_listCities, region.key);
+        return;
+    }
+}
+
+void CVantrelDlg::ExtractRegionFile() {
+    const CString path = m_strOutputDir + kRegionFile;
+    const HINSTANCE module = ResourceModule();
+    const HRSRC resource = ::FindResourceA(module, MAKEINTRESOURCEA(IDR_REGIONLIST), "txt");
+    const HGLOBAL loaded = resource ? ::LoadResource(module, resource) : nullptr;
+    const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
+    if (!bytes) {
+        ShowMessage("找不到地区列表资源，无法写入 " + path);
+        return;
+    }
+    const CString text(static_cast<const char*>(bytes), static_cast<int>(::SizeofResource(module, resource)));
+    CString error;
+    if (!WriteWholeFile(path, text, &error)) ShowMessage("无法写入文件 " + path + "：" + error);
+}

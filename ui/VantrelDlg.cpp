@@ -1,0 +1,170 @@
+#include "ui/VantrelDlg.h"
+
+#include "res/resource.h"
+#include "ui/AboutDlg.h"
+#include "ui/PaneRequest.h"
+#include "ui/StartupWorker.h"
+#include "wnd/WinApp.h"
+
+const char CVantrelDlg::kKeywordPrompt[] = "在这里输入您的新闻关键字";
+
+namespace {
+
+struct ButtonIcon {
+    int button;
+    int icon;
+};
+
+// In the order the icons are put on.
+const ButtonIcon kButtonIcons[] = {
+    {IDC_SETTINGS, IDI_SETTINGS}, {IDC_CAT_CIVIL, IDI_CIVIL},       {IDC_CAT_INTER, IDI_INTER},
+    {IDC_CAT_MILITARY, IDI_MILITARY}, {IDC_CAT_FINANCE, IDI_FINANCE}, {IDC_CAT_INTERNET, IDI_INTERNET},
+    {IDC_CAT_HOUSE, IDI_HOUSE},   {IDC_CAT_AUTO, IDI_AUTO},         {IDC_CAT_SPORT, IDI_SPORT},
+    {IDC_CAT_ENTER, IDI_ENTER},   {IDC_CAT_GAME, IDI_GAME},         {IDC_CAT_EDU, IDI_EDU},
+    {IDC_CAT_TECH, IDI_TECH},     {IDC_CAT_SOCIAL, IDI_SOCIAL},
+};
+
+// Raised above the ticker pane, in this order, so that they frame it.
+const int kTickerFrames[] = {IDC_TICKER_TOP, IDC_TICKER_RIGHT, IDC_TICKER_BOTTOM};
+
+}  // namespace
+
+const MessageEntry<CVantrelDlg> CVantrelDlg::kMessages[] = {
+    OnMessage<CVantrelDlg>(WM_SYSCOMMAND, &CVantrelDlg::OnSysCommand),
+    OnEvent<CVantrelDlg>(WM_PAINT, &CVantrelDlg::OnPaint),
+    OnMessage<CVantrelDlg>(WM_QUERYDRAGICON, &CVantrelDlg::OnQueryDragIcon),
+    OnCommandRange<CVantrelDlg>(IDC_REGION_FIRST, IDC_REGION_LAST, STN_CLICKED, &CVantrelDlg::OnRegionLabel),
+    OnCommand<CVantrelDlg>(IDC_CITY_LIST, LBN_SELCHANGE, &CVantrelDlg::OnSelchangeCityList),
+    OnCommand<CVantrelDlg>(IDC_KEYWORD, EN_SETFOCUS, &CVantrelDlg::OnSetfocusKeyword),
+    OnCommand<CVantrelDlg>(IDC_SEARCH, BN_CLICKED, &CVantrelDlg::OnSearch),
+    OnCommand<CVantrelDlg>(IDC_HEADLINE, BN_CLICKED, &CVantrelDlg::OnHeadline),
+    OnCommandRange<CVantrelDlg>(IDC_PORTAL_SINA, IDC_PORTAL_NETEASE, STN_CLICKED, &CVantrelDlg::OnPortal),
+    OnCommand<CVantrelDlg>(IDC_SETTINGS, BN_CLICKED, &CVantrelDlg::OnSettings),
+    OnCommandRange<CVantrelDlg>(IDC_CAT_FIRST, IDC_CAT_LAST, BN_CLICKED, &CVantrelDlg::OnCategory),
+    OnEvent<CVantrelDlg>(WM_CLOSE, &CVantrelDlg::OnClose),
+    OnEvent<CVantrelDlg>(WM_DESTROY, &CVantrelDlg::OnDestroy),
+    OnMessage<CVantrelDlg>(kNavigatePaneMessage, &CVantrelDlg::OnNavigatePane),
+};
+
+CVantrelDlg::CVantrelDlg(CWnd* parent)
+    : CDialog(IDD_VANTREL_DIALOG, parent),
+      m_hIcon(::LoadIconA(ResourceModule(), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
+
+bool CVantrelDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    return DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
+           CDialog::OnWndMsg(message, wParam, lParam, result);
+}
+
+void CVantrelDlg::DoDataExchange() {
+    CDialog::DoDataExchange();
+    BindControl(IDC_CITY_LIST, m_listCities);
+    for (int i = 0; i < 5; ++i) BindControl(IDC_WEATHER1 + i, m_infoLines[i]);
+    BindControl(IDC_MAIN_PANE, m_viewMain);
+    BindControl(IDC_TICKER_PANE, m_viewTicker);
+    BindControl(IDC_KEYWORD, m_editKeyword);
+    BindRegionLabels();
+}
+
+BOOL CVantrelDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+
+    if (const HMENU systemMenu = GetSystemMenu(FALSE)) {
+        char text[256] = {};
+        if (::LoadStringA(ResourceModule(), IDS_ABOUTBOX, text, sizeof text) > 0 && text[0] != '\0') {
+            ::AppendMenuA(systemMenu, MF_SEPARATOR, 0, nullptr);
+            ::AppendMenuA(systemMenu, MF_STRING, IDM_ABOUTBOX, text);
+        }
+    }
+
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+
+    m_editKeyword.SetWindowText(kKeywordPrompt);
+
+    char windowsDir[MAX_PATH] = {};
+    ::GetWindowsDirectoryA(windowsDir, MAX_PATH);
+    m_strOutputDir = CString(windowsDir) + "\\system32\\";
+    m_grabber.SetOutputDir(m_strOutputDir);
+
+    ExtractRegionFile();
+    SetButtonIcons();
+    RaiseTickerFrames();
+
+    // The output directory does not change from here on; the worker gets
+    // its own copy of it.
+    StartStartupWorker(m_hWnd, m_strOutputDir);
+    return TRUE;
+}
+
+void CVantrelDlg::SetButtonIcons() {
+    for (const ButtonIcon& entry : kButtonIcons) {
+        CButton button;
+        button.Attach(GetDlgItem(entry.button));
+        button.SetIcon(::LoadIconA(ResourceModule(), MAKEINTRESOURCEA(entry.icon)));
+        button.Detach();
+    }
+}
+
+void CVantrelDlg::RaiseTickerFrames() {
+    for (int id : kTickerFrames) ::SetWindowPos(GetDlgItem(id), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+LRESULT CVantrelDlg::OnSysCommand(WPARAM command, LPARAM) {
+    if ((command & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about;
+        about.DoModal();
+    } else {
+        Default();
+    }
+    return 0;
+}
+
+void CVantrelDlg::OnPaint() {
+    if (!IsIconic()) {
+        Default();
+        return;
+    }
+    PAINTSTRUCT paint;
+    const HDC dc = ::BeginPaint(m_hWnd, &paint);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    const int iconWidth = ::GetSystemMetrics(SM_CXICON);
+    const int iconHeight = ::GetSystemMetrics(SM_CYICON);
+    RECT client;
+    GetClientRect(&client);
+    const int x = (client.right - client.left - iconWidth + 1) / 2;
+    const int y = (client.bottom - client.top - iconHeight + 1) / 2;
+    ::DrawIcon(dc, x, y, m_hIcon);
+    ::EndPaint(m_hWnd, &paint);
+}
+
+LRESULT CVantrelDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_hIcon); }
+
+void CVantrelDlg::OnSetfocusKeyword() {
+    // Whatever the edit holds: the prompt goes at the first visit, and so
+    // does an earlier keyword at every later one.
+    m_editKeyword.SetWindowText("");
+}
+
+void CVantrelDlg::OnSettings() {
+    // The settings dialog is not part of the program yet.
+}
+
+void CVantrelDlg::OnClose() {
+    // Until the window can hide in the notification area, closing it ends
+    // the program like Cancel.
+    OnCancel();
+}
+
+void CVantrelDlg::OnDestroy() {
+    DiscardPaneRequests(m_hWnd);
+    Default();
+}
+
+LRESULT CVantrelDlg::OnNavigatePane(WPARAM, LPARAM request) {
+    const std::unique_ptr<PaneRequest> pane = TakePaneRequest(request);
+    if (pane->paneId == IDC_MAIN_PANE)
+        m_viewMain.Navigate(pane->address);
+    else if (pane->paneId == IDC_TICKER_PANE)
+        m_viewTicker.Navigate(pane->address);
+    return 0;
+}

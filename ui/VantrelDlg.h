@@ -1,0 +1,104 @@
+// CVantrelDlg: the main window (template 102). It owns the main grabber and
+// the output directory, sets its controls up, starts the start-up worker
+// and routes every user command to its handler.
+#pragma once
+
+#include "news/NewsGrabber.h"
+#include "ui/DrawStatic.h"
+#include "ui/NewsHtmlView.h"
+#include "wnd/Controls.h"
+#include "wnd/Dialog.h"
+
+class CVantrelDlg : public CDialog {
+public:
+    explicit CVantrelDlg(CWnd* parent = nullptr);
+    ~CVantrelDlg() override = default;
+
+protected:
+    void DoDataExchange() override;
+    BOOL OnInitDialog() override;
+    bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    // Window (VantrelDlg.cpp)
+    LRESULT OnSysCommand(WPARAM command, LPARAM extra);
+    void OnPaint();
+    LRESULT OnQueryDragIcon(WPARAM, LPARAM);
+    void OnSetfocusKeyword();
+    void OnSettings();
+    void OnClose();
+    void OnDestroy();
+    LRESULT OnNavigatePane(WPARAM, LPARAM request);
+    void SetButtonIcons();
+    void RaiseTickerFrames();
+
+    // Regions (RegionLabels.cpp)
+    void ExtractRegionFile();
+    void BindRegionLabels();
+    void OnRegionLabel(UINT id);
+
+    // Commands that build a page (NewsCommands.cpp)
+    void OnSelchangeCityList();
+    void OnSearch();
+    void OnHeadline();
+    void OnCategory(UINT id);
+    void OnPortal(UINT id);
+    void NavigateMainPane(const char* fileName);
+
+    static const MessageEntry<CVantrelDlg> kMessages[];
+    // Shown in the keyword edit until it first gains the focus.
+    static const char kKeywordPrompt[];
+
+    struct RegionLabel {
+        UINT id;
+        const char* key;  // the region key the city list is filled with
+        CDrawStatic CVantrelDlg::*label;
+    };
+    static const RegionLabel kRegionLabels[];
+
+    HICON m_hIcon;
+    CListBox m_listCities;
+    CNewsGrabber m_grabber;
+    CNewsHtmlView m_viewMain;
+    CNewsHtmlView m_viewTicker;
+    CEdit m_editKeyword;
+    CDrawStatic m_labelXinjiang;   // 1005
+    CDrawStatic m_labelNeimenggu;  // 1004
+    CDrawStatic m_labelSichuan;    // 1003
+    // Weather lines 1 to 4 (1047 to 1050) and the area-code line (1051).
+    CStatic m_infoLines[5];
+    CDrawStatic m_labelXizang;
+    CDrawStatic m_labelQinghai;
+    CDrawStatic m_labelYunnan;
+    CDrawStatic m_labelNingxia;
+    CDrawStatic m_labelGansu;
+    CDrawStatic m_labelChongqing;
+    CDrawStatic m_labelGuizhou;
+    CDrawStatic m_labelGuangxi;
+    CDrawStatic m_labelShanxi;
+    CDrawStatic m_labelShaanxi;
+    CDrawStatic m_labelHubei;
+    CDrawStatic m_labelHunan;
+    CDrawStatic m_labelGuangdong;
+    CDrawStatic m_labelXianggang;
+    CDrawStatic m_labelAomen;
+    CDrawStatic m_labelHainan;
+    CDrawStatic m_labelJiangxi;
+    CDrawStatic m_labelAnhui;
+    CDrawStatic m_labelHebei;
+    CDrawStatic m_labelHenan;
+    CDrawStatic m_labelShandong;
+    CDrawStatic m_labelJiangsu;
+    CDrawStatic m_labelBeijing;
+    CDrawStatic m_labelTianjin;
+    CDrawStatic m_labelShanghai;
+    CDrawStatic m_labelFujian;
+    CDrawStatic m_labelHeilongjiang;
+    CDrawStatic m_labelJilin;
+    CDrawStatic m_labelLiaoning;
+    CDrawStatic m_labelTaiwan;
+    CDrawStatic m_labelZhejiang;
+    // The Windows directory followed by "\\system32\\"; set once in
+    // OnInitDialog, before the worker gets its copy.
+    CString m_strOutputDir;
+};
