@@ -16,6 +16,7 @@ Paths come from the environment (CTest sets them), with defaults for a run by ha
   VANTREL_E2E_DISPLAY    use this X display instead of starting Xvfb ("inherit": the current $DISPLAY)
 """
 
+import ctypes
 import glob
 import http.client
 import json
@@ -59,6 +60,14 @@ def _wineserver():
         if candidate and os.access(candidate, os.X_OK):
             return candidate
     raise HarnessError("no wineserver found (package wine64)")
+
+
+_PRCTL = ctypes.CDLL(None, use_errno=True).prctl
+
+
+def _die_with_parent():
+    """Run in the child before exec: it gets SIGTERM when the harness dies, even by SIGKILL."""
+    _PRCTL(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
 
 
 def _default_exe(build_dir):
@@ -311,7 +320,8 @@ class Harness:
         log = open(os.path.join(self.work, "xvfb.log"), "wb")
         self._xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True)
+            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True,
+            preexec_fn=_die_with_parent)
         log.close()
         os.close(write_end)
         with os.fdopen(read_end) as numbers:
