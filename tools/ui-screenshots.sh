@@ -1,0 +1,44 @@
+#!/bin/bash
+# A screenshot of the window program against the local news service, for a
+# person to look at: the main window once the start-up worker has filled
+# both panes. The program runs in a Wine virtual desktop, so that the
+# window's caption is drawn too (a bare Xvfb has no window manager).
+#
+#   ui-screenshots.sh EXE OUTDIR
+#
+# Uses its own Xvfb display, news service and Wine prefix (under OUTDIR),
+# and stops all of them at the end.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+exe="$(cd "$(dirname "${1:?usage: $0 EXE OUTDIR}")" && pwd)/$(basename "$1")"
+out="${2:?usage: $0 EXE OUTDIR}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+[ -f "$exe" ] || { echo "ui-screenshots: no program at $exe" >&2; exit 1; }
+
+export VANTREL_WINEPREFIX="$out/wineprefix"
+display=":$((150 + RANDOM % 50))"
+xvfb_pid=""
+cleanup() {
+  "$here/wine-server.sh" stop || true
+  "$here/service-ctl.sh" stop "$out/service" >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY="$display"
+"$here/service-ctl.sh" start "$out/service" >/dev/null
+"$here/wine-server.sh" start
+"$here/point-at-service.sh" "$out/service/urls.txt"
+
+# A little larger than the window, which is centred in it.
+size=1060x600
+"$here/wine-run.sh" explorer "/desktop=vantrel,$size" "$exe" >"$out/wine.log" 2>&1 </dev/null &
+sleep 8
+import -window root -crop "$size+0+0" "$out/startup.png"
+
+xdotool key Escape
+sleep 2
+echo "screenshot: $out/startup.png"
