@@ -201,15 +201,6 @@ class Service:
         subprocess.call([ctl, "stop", self.dir], stdin=subprocess.DEVNULL,
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-    def fetch(self, name, target):
-        """The bytes the service answers for TARGET (path and query)."""
-        parts = urllib.parse.urlsplit(self.urls[name])
-        connection = http.client.HTTPConnection(parts.hostname, parts.port, timeout=30)
-        connection.request("GET", target)
-        data = connection.getresponse().read()
-        connection.close()
-        return data
-
 
 class App:
     """One run of the program under wine."""
@@ -388,13 +379,25 @@ class Harness:
     def output_file(self, name):
         return os.path.join(self.prefix, "drive_c", "windows", "system32", name)
 
+    def remove_output(self, name):
+        path = self._output_match(name)
+        if path is not None:
+            os.remove(path)
+
+    def _output_match(self, name):
+        """The generated file NAME, found without regard to case as Windows finds it."""
+        folder = os.path.dirname(self.output_file(name))
+        for entry in os.listdir(folder):
+            if entry.lower() == name.lower():
+                return os.path.join(folder, entry)
+        return None
+
     def read_output(self, name):
         """The bytes of a generated file, or None when it does not exist."""
-        matches = [p for p in glob.glob(os.path.join(os.path.dirname(self.output_file(name)), "*"))
-                   if os.path.basename(p).lower() == name.lower()]
-        if not matches:
+        path = self._output_match(name)
+        if path is None:
             return None
-        with open(matches[0], "rb") as f:
+        with open(path, "rb") as f:
             return f.read()
 
     # -- the program -----------------------------------------------------------------------
@@ -461,10 +464,6 @@ class Harness:
         if rc != 0 or not os.path.isfile(path):
             raise HarnessError("screenshot %s failed (is ImageMagick installed?)" % path)
         return path
-
-
-def from_environment():
-    return Harness()
 
 
 def ensure_stopped(harness):
