@@ -1,0 +1,631 @@
+// The built-in HTML view's model and layout: every page shape the program
+// writes, entities, broken and hostile input, and word wrapping with fixed
+// metrics. Narrow literals are GBK in this build, like the page files.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ui/html/HtmlDocument.h"
+#include "ui/html/HtmlLayout.h"
+
+namespace {
+
+using html::BreakKind;
+using html::Document;
+using html::Item;
+using html::ItemKind;
+
+// One line per item: text as  T s<size> <rrggbb>[ b][ i][ u][ nobr][ L<link>] "<text>",
+// breaks as P, L or BR with [ indent=<n>][ bullet]; then the links, the
+// marquee and whether the input was cut.
+std::string Describe(const Document& document) {
+    std::string out;
+    char buffer[64];
+    for (const Item& item : document.items) {
+        if (item.kind == ItemKind::Text) {
+            std::snprintf(buffer, sizeof buffer, "T s%d %06x", item.style.size, static_cast<unsigned>(item.style.color));
+            out += buffer;
+            if (item.style.bold) out += " b";
+            if (item.style.italic) out += " i";
+            if (item.style.underline) out += " u";
+            if (item.style.nowrap) out += " nobr";
+            if (item.style.link >= 0) out += " L" + std::to_string(item.style.link);
+            out += " \"" + item.text + "\"\n";
+        } else {
+            out += item.breakKind == BreakKind::Paragraph ? "P" : item.breakKind == BreakKind::Line ? "L" : "BR";
+            if (item.indent) out += " indent=" + std::to_string(item.indent);
+            if (item.bullet) out += " bullet";
+            out += "\n";
+        }
+    }
+    for (size_t i = 0; i < document.links.size(); ++i) out += "link" + std::to_string(i) + " " + document.links[i] + "\n";
+    const html::Marquee& marquee = document.marquee;
+    if (marquee.present) {
+        out += "marquee amount=" + std::to_string(marquee.scrollAmount) + " delay=" + std::to_string(marquee.scrollDelay);
+        if (marquee.stopOnHover) out += " hoverstop";
+        if (marquee.startOnLeave) out += " leavestart";
+        out += "\n";
+    }
+    if (document.truncated) out += "truncated\n";
+    return out;
+}
+
+struct PageCase {
+    const char* name;
+    std::string page;
+    std::string expected;
+};
+
+template <size_t N>
+std::string WithNuls(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
+void ExpectPages(const std::vector<PageCase>& cases) {
+    for (const PageCase& c : cases) EXPECT_EQ(Describe(html::Parse(c.page)), c.expected) << c.name;
+}
+
+}  // namespace
+
+TEST(HtmlDocument, PageShapesTheProgramWrites) {
+    ExpectPages({
+        {"headline page: heading, links with mon attribute, source after the link, stray </li>",
+         "<p><font size=\"3\" color=\"red\">目前最新闻</font></p>"
+         "<a href=\"http://n.cn/1.htm\" target=\"_blank\" mon=\"ct=1&amp;a=1&amp;c=top\">标题一</a> <span>新华网 14:27</span></li><p>"
+         "<a href=\"http://n.cn/2.htm\" target=\"_blank\" mon=\"ct=1&amp;a=2\">标题二</a> <span>人民网 14:20</span></li><p>",
+         "T s3 ff0000 \"目前最新闻\"\n"
+         "P\n"
+         "T s3 0000ff u L0 \"标题一\"\n"
+         "T s3 000000 \" 新华网 14:27\"\n"
+         "P\n"
+         "T s3 0000ff u L1 \"标题二\"\n"
+         "T s3 000000 \" 人民网 14:20\"\n"
+         "link0 http://n.cn/1.htm\n"
+         "link1 http://n.cn/2.htm\n"},
+        {"headline page of a failed download: the heading alone",
+         "<p><font size=\"3\" color=\"red\">目前最新闻</font></p>",
+         "T s3 ff0000 \"目前最新闻\"\n"},
+        {"category page: every link left open, the next paragraph right after the text",
+         "<p><font size=\"3\" color=\"red\">最新国内新闻</font></p>"
+         "<a href=\"http://a.cn/1.htm\" target=\"_blank\">北京出台新举措<p>"
+         "<a href=\"http://a.cn/2.htm\" target=\"_blank\">江苏今冬首场寒潮<p>",
+         "T s3 ff0000 \"最新国内新闻\"\n"
+         "P\n"
+         "T s3 0000ff u L0 \"北京出台新举措\"\n"
+         "P\n"
+         "T s3 0000ff u L1 \"江苏今冬首场寒潮\"\n"
+         "link0 http://a.cn/1.htm\n"
+         "link1 http://a.cn/2.htm\n"},
+        {"ticker page: one marquee, red keywords, four blanks between them",
+         "<marquee onmousemove=\"stop()\" onmouseout=\"start()\" scrollamount=3>"
+         "<a href=\"http://www.baidu.com/baidu?cl=3&tn=SE&wd=%C9%F1\" target=\"_blank\"><font size=2 color=red>神舟七号</FONT></a>    "
+         "<a href=\"http://www.baidu.com/baidu?wd=%BD%F0\" target=\"_blank\"><font size=2 color=red>金融危机</FONT></a>    "
+         "</marquee>",
+         "T s2 ff0000 u L0 \"神舟七号\"\n"
+         "T s3 000000 \" \"\n"
+         "T s2 ff0000 u L1 \"金融危机\"\n"
+         "link0 http://www.baidu.com/baidu?cl=3&tn=SE&wd=%C9%F1\n"
+         "link1 http://www.baidu.com/baidu?wd=%BD%F0\n"
+         "marquee amount=3 delay=85 hoverstop leavestart\n"},
+        {"ticker page without keywords",
+         "<marquee onmousemove=\"stop()\" onmouseout=\"start()\" scrollamount=3></marquee>",
+         "marquee amount=3 delay=85 hoverstop leavestart\n"},
+        {"Sina page",
+         "<p><font size=\"3\" color=\"red\">新浪头条新闻</font></p>"
+         "<a href=\"http://news.sina.com.cn/c/1.shtml\" target=\"_blank\">墨西哥举行地方选举<p>",
+         "T s3 ff0000 \"新浪头条新闻\"\n"
+         "P\n"
+         "T s3 0000ff u L0 \"墨西哥举行地方选举\"\n"
+         "link0 http://news.sina.com.cn/c/1.shtml\n"},
+        {"Tencent page: unquoted addresses, and a quoted one that the cut runs into a doubled quote",
+         "<p><font size=\"3\" color=\"red\">腾迅头条新闻</font></p>"
+         "<a href=http://news.qq.com/a/1.htm target=\"_blank\" class=f14b>沈阳军区</a><p>"
+         "<a href=\"http://news.qq.com/a/2.htm target=\"_blank\"\">征途公测</a><p>",
+         "T s3 ff0000 \"腾迅头条新闻\"\n"
+         "P\n"
+         "T s3 0000ff u L0 \"沈阳军区\"\n"
+         "P\n"
+         "T s3 0000ff u L1 \"征途公测\"\n"
+         "link0 http://news.qq.com/a/1.htm\n"
+         "link1 http://news.qq.com/a/2.htm target=\n"},
+        {"NetEase page: no heading, a stray </b> in every item",
+         "<a href=\"http://news.163.com/1.html\" target=\"_blank\">腾讯发布财报</b></a><p>"
+         "<a href=\"http://news.163.com/2.html\" target=\"_blank\">重庆写字楼租金</b></a><p>",
+         "T s3 0000ff u L0 \"腾讯发布财报\"\n"
+         "P\n"
+         "T s3 0000ff u L1 \"重庆写字楼租金\"\n"
+         "link0 http://news.163.com/1.html\n"
+         "link1 http://news.163.com/2.html\n"},
+        {"search results, first-page form: a coloured keyword inside the link, the source in <nobr>",
+         "<a href=\"http://s.cn/1.htm\" target=\"_blank\"><font color=\"#C60A00\">北京</font>地铁新线</a> "
+         "<font color=\"#666666\"><nobr>南方网 2008-12-12 14:26</nobr></font><p>",
+         "T s3 c60a00 u L0 \"北京\"\n"
+         "T s3 0000ff u L0 \"地铁新线\"\n"
+         "T s3 000000 \" \"\n"
+         "T s3 666666 nobr \"南方网 2008-12-12 14:26\"\n"
+         "link0 http://s.cn/1.htm\n"},
+        {"search results, followed-page form: the table cell and the <br> come along",
+         "<td class=\"text\"><a href=\"http://s.cn/2.htm\" target=\"_blank\">上海供暖</a> "
+         "<font color=\"#666666\"><nobr>光明网 10:35</nobr></font><br><p>"
+         "<td class=\"text\"><a href=\"http://s.cn/3.htm\" target=\"_blank\">上海降雪</a> "
+         "<font color=\"#666666\"><nobr>京华时报 10:13</nobr></font><br><p>",
+         "T s3 0000ff u L0 \"上海供暖\"\n"
+         "T s3 000000 \" \"\n"
+         "T s3 666666 nobr \"光明网 10:35\"\n"
+         "BR\n"
+         "P\n"
+         "T s3 0000ff u L1 \"上海降雪\"\n"
+         "T s3 000000 \" \"\n"
+         "T s3 666666 nobr \"京华时报 10:13\"\n"
+         "BR\n"
+         "link0 http://s.cn/2.htm\n"
+         "link1 http://s.cn/3.htm\n"},
+        {"start page img.html (CRLF lines)",
+         "<p><font size=\"5\" color=\"#1F4E9A\"><b>雁鸣快览</b></font></p>\r\n"
+         "<p><font size=\"3\" color=\"#333333\">正在获取最新新闻，请稍候……</font></p>\r\n"
+         "<p><font size=\"2\" color=\"#808080\">点击地图上的省份名称，<br>可查看该地区的城市与新闻。</font></p>\r\n",
+         "T s5 1f4e9a b \"雁鸣快览\"\n"
+         "P\n"
+         "T s3 333333 \"正在获取最新新闻，请稍候……\"\n"
+         "P\n"
+         "T s2 808080 \"点击地图上的省份名称，\"\n"
+         "BR\n"
+         "T s2 808080 \"可查看该地区的城市与新闻。\"\n"},
+        {"empty file", "", ""},
+    });
+}
+
+TEST(HtmlDocument, MarkupRules) {
+    ExpectPages({
+        {"blanks collapse, also across tags; none at the start or the end",
+         "  a \n\t b  <b> c </b> d  ",
+         "T s3 000000 \"a b \"\n"
+         "T s3 000000 b \"c \"\n"
+         "T s3 000000 \"d\"\n"},
+        {"tags and attribute names in any case",
+         "<FONT SIZE=5 COLOR=Blue>X</font><B>Y</B>",
+         "T s5 0000ff \"X\"\n"
+         "T s3 000000 b \"Y\"\n"},
+        {"nested fonts restore the outer one",
+         "<font color=red>a<font size=5>b</font>c</font>d",
+         "T s3 ff0000 \"a\"\n"
+         "T s5 ff0000 \"b\"\n"
+         "T s3 ff0000 \"c\"\n"
+         "T s3 000000 \"d\"\n"},
+        {"a link takes its own colour over an outer font; a font inside it wins",
+         "<font color=green><a href=u>x</a></font><a href=v><font color=green>y</font></a>",
+         "T s3 0000ff u L0 \"x\"\n"
+         "T s3 008000 u L1 \"y\"\n"
+         "link0 u\n"
+         "link1 v\n"},
+        {"misnested formatting: elements opened inside stay open",
+         "<b>a<i>b</b>c</i>d",
+         "T s3 000000 b \"a\"\n"
+         "T s3 000000 b i \"b\"\n"
+         "T s3 000000 i \"c\"\n"
+         "T s3 000000 \"d\"\n"},
+        {"font sizes: relative to 3, clamped to 1..7, nonsense ignored",
+         "<font size=+2>a</font><font size=-1>b</font><font size=9>c</font><font size=-9>d</font>"
+         "<font size=0>e</font><font size=\"x\">f</font>",
+         "T s5 000000 \"a\"\n"
+         "T s2 000000 \"b\"\n"
+         "T s7 000000 \"c\"\n"
+         "T s1 000000 \"d\"\n"
+         "T s3 000000 \"ef\"\n"},
+        {"a new anchor closes the open one; an anchor without href is no link",
+         "<a href=1>x<a href=2>y</a>z<a name=top>t</a>",
+         "T s3 0000ff u L0 \"x\"\n"
+         "T s3 0000ff u L1 \"y\"\n"
+         "T s3 000000 \"zt\"\n"
+         "link0 1\n"
+         "link1 2\n"},
+        {"a link that holds no text is not listed",
+         "<a href=\"http://empty/\"></a>x",
+         "T s3 000000 \"x\"\n"},
+        {"line breaks: each <br> counts, </br> too",
+         "a<br><br>b</br>c",
+         "T s3 000000 \"a\"\n"
+         "BR\n"
+         "BR\n"
+         "T s3 000000 \"b\"\n"
+         "BR\n"
+         "T s3 000000 \"c\"\n"},
+        {"paragraph boundaries collapse, none before the first text",
+         "<p>a<p><p></p><div><p>b</div>c",
+         "T s3 000000 \"a\"\n"
+         "P\n"
+         "T s3 000000 \"b\"\n"
+         "L\n"
+         "T s3 000000 \"c\"\n"},
+        {"lists: bullets and indents, nesting, stray </li>",
+         "<ul><li>一</li><li>二<ul><li>三</ul></ul>后</li>",
+         "P indent=1 bullet\n"
+         "T s3 000000 \"一\"\n"
+         "L indent=1 bullet\n"
+         "T s3 000000 \"二\"\n"
+         "L indent=2 bullet\n"
+         "T s3 000000 \"三\"\n"
+         "P\n"
+         "T s3 000000 \"后\"\n"},
+        {"a list item outside a list still gets its bullet",
+         "x<li>y",
+         "T s3 000000 \"x\"\n"
+         "L indent=1 bullet\n"
+         "T s3 000000 \"y\"\n"},
+        {"script, style, title and comments show nothing; an end tag must match the element",
+         "<title>标题</title><script>document.write(\"<b>x</b>\")</script><style>p{}</style>A<!-- <b>B</b> -->C"
+         "<SCRIPT type=x>var a=\"</scr\"+\"ipt>\";</SCRIPTS></SCRIPT >D<!doctype html><?xml x?>E",
+         "T s3 000000 \"ACDE\"\n"},
+        {"a '<' that opens no tag is text",
+         "a < b <3 x <> y",
+         "T s3 000000 \"a < b <3 x <> y\"\n"},
+        {"headings are bold paragraphs",
+         "x<h1>Big</h1>y",
+         "T s3 000000 \"x\"\n"
+         "P\n"
+         "T s6 000000 b \"Big\"\n"
+         "P\n"
+         "T s3 000000 \"y\"\n"},
+        {"table cells stand apart, rows start lines",
+         "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>",
+         "T s3 000000 \"a b\"\n"
+         "L\n"
+         "T s3 000000 \"c\"\n"},
+        {"marquee settings: defaults, and nonsense values",
+         "<MARQUEE onMouseOver=\"this.stop()\" onMouseOut=\"this.start()\" scrollamount=\"12\" scrolldelay=10>x</MARQUEE>",
+         "T s3 000000 \"x\"\n"
+         "marquee amount=12 delay=60 hoverstop leavestart\n"},
+        {"marquee without settings neither stops nor restarts itself",
+         "<marquee scrollamount=0>x",
+         "T s3 000000 \"x\"\n"
+         "marquee amount=6 delay=85\n"},
+    });
+}
+
+TEST(HtmlDocument, Entities) {
+    ExpectPages({
+        {"named, numeric, the no-break space, characters GBK lacks",
+         "&lt;b&gt; &amp; &quot;x&quot; &#65;&#x42; &#8226; &#20013; &#x4E2D; &nbsp;&nbsp;y &copy &unknown; &#0; "
+         "&#x110000; &#99999999999999999999; &#151; &#xD800; &#12288;",
+         "T s3 000000 \"<b> & \"x\" AB ? 中 中   y ? &unknown; ? ? ? — ? 　\"\n"},
+        {"references that are not ones stay text",
+         "&; &# &#x; &#a; AT&T a&b",
+         "T s3 000000 \"&; &# &#x; &#a; AT&T a&b\"\n"},
+        {"a numeric blank collapses like a blank",
+         "a&#32;&#10; b",
+         "T s3 000000 \"a b\"\n"},
+        {"in an attribute a name needs its semicolon",
+         "<a href=\"http://x/?a=1&amp;b=2&copy=3&lt=4\">t</a>",
+         "T s3 0000ff u L0 \"t\"\n"
+         "link0 http://x/?a=1&b=2&copy=3&lt=4\n"},
+        {"a reference does not run past the end of an attribute value",
+         "<a href=\"http://x/&#\" title=\"&#65\">t</a>",
+         "T s3 0000ff u L0 \"t\"\n"
+         "link0 http://x/&#\n"},
+    });
+
+    struct CodePoint {
+        uint32_t codePoint;
+        std::string gbk;
+    };
+    const CodePoint codePoints[] = {
+        {0x4E2D, "中"}, {0x41, "A"}, {0x3000, "　"}, {0x2014, "—"}, {0xB7, "·"},
+        {0x2022, "?"}, {0xA9, "?"}, {0, "?"}, {0x1F, "?"}, {0xD800, "?"}, {0x110000, "?"}, {0x1F600, "?"},
+    };
+    for (const CodePoint& c : codePoints) EXPECT_EQ(html::CodePointToGbk(c.codePoint), c.gbk) << std::hex << c.codePoint;
+}
+
+TEST(HtmlDocument, BrokenMarkup) {
+    ExpectPages({
+        {"a tag that never ends is dropped with the rest", "abc<a href=\"x", "T s3 000000 \"abc\"\n"},
+        {"an attribute list that never ends", "abc<font color=red", "T s3 000000 \"abc\"\n"},
+        {"a comment that never ends", "a<!-- b <b>c", "T s3 000000 \"a\"\n"},
+        {"a script that never ends", "a<script>b", "T s3 000000 \"a\"\n"},
+        {"'<' at the very end", "a<", "T s3 000000 \"a<\"\n"},
+        {"NUL bytes in text, tags and attributes are dropped",
+         WithNuls("a\0b<b>c\0</b><font color=\"r\0ed\">d"),
+         "T s3 000000 \"ab\"\n"
+         "T s3 000000 b \"c\"\n"
+         "T s3 ff0000 \"d\"\n"},
+        {"quotes inside an unquoted value, '>' inside a quoted one",
+         "<a href=x\"y title=\"a>b\">t</a>",
+         "T s3 0000ff u L0 \"t\"\n"
+         "link0 x\"y\n"},
+        {"end tags that close nothing", "</font></a></b></ul></li>x", "T s3 000000 \"x\"\n"},
+        {"a GBK character whose second byte looks like ASCII stays whole",
+         "\xB1\x5C\xB0\x40<b>\xC4\x7C</b>",  // trail bytes '\\', '@', '|'
+         "T s3 000000 \"\xB1\x5C\xB0\x40\"\n"
+         "T s3 000000 b \"\xC4\x7C\"\n"},
+    });
+}
+
+TEST(HtmlDocument, HostileInputStaysBounded) {
+    const size_t kMegabyte = 1 << 20;
+    auto repeat = [&](const std::string& piece) {
+        std::string out;
+        while (out.size() < kMegabyte) out += piece;
+        return out;
+    };
+    const html::Limits limits;
+
+    {  // 1 MB of <b>: nothing shown, the text after it is bold
+        const Document document = html::Parse(repeat("<b>") + "x");
+        EXPECT_EQ(Describe(document), "T s3 000000 b \"x\"\n");
+    }
+    {  // deep nesting that is closed again leaves no style behind
+        const std::string open = repeat("<font color=red><i>");
+        const std::string close = repeat("</i></font>");
+        const Document document = html::Parse(open + "a" + close + "b");
+        EXPECT_EQ(Describe(document), "T s3 ff0000 i \"a\"\nT s3 000000 \"b\"\n");
+    }
+    struct Case {
+        const char* name;
+        std::string page;
+    };
+    std::string noise;
+    uint32_t state = 12345;
+    const char alphabet[] = "<>/&#;=\"' \nabp\0\xB1\xA1";
+    while (noise.size() < kMegabyte) {
+        state = state * 1103515245u + 12345u;
+        noise += alphabet[(state >> 16) % (sizeof alphabet - 1)];
+        if ((state >> 8) % 97 == 0) noise += "<a href=http://x/>";
+        if ((state >> 8) % 89 == 0) noise += "<font size=7 color=#123456>";
+    }
+    const Case cases[] = {
+        {"1 MB of <br>", repeat("<br>")},
+        {"1 MB of Chinese text", repeat("中")},
+        {"1 MB of alternating styles", repeat("x<i>y</i>")},
+        {"1 MB of links", repeat("<a href=\"http://a/\">x</a>")},
+        {"1 MB of ampersands", repeat("&")},
+        {"1 MB of entity-like names", repeat("&ampamp&#x;&nbspx")},
+        {"1 MB inside an open quote", "<a href=\"" + repeat("x")},
+        {"1 MB of NUL", std::string(kMegabyte, '\0')},
+        {"1 MB of noise", noise},
+    };
+    for (const Case& c : cases) {
+        const Document document = html::Parse(c.page);
+        size_t textBytes = 0;
+        for (const Item& item : document.items) textBytes += item.text.size();
+        EXPECT_LE(document.items.size(), limits.maxItems) << c.name;
+        EXPECT_LE(textBytes, limits.maxTextBytes) << c.name;
+        EXPECT_LE(document.links.size(), document.items.size()) << c.name;
+        for (const Item& item : document.items) {
+            if (item.kind == ItemKind::Text) {
+                EXPECT_FALSE(item.text.empty()) << c.name;
+                EXPECT_EQ(item.text.find('\0'), std::string::npos) << c.name;
+                EXPECT_LT(item.style.link, static_cast<int>(document.links.size())) << c.name;
+            }
+        }
+    }
+    // The pages that exceed a limit say so, and show what fits.
+    EXPECT_TRUE(html::Parse(repeat("<br>")).truncated);
+    const Document chinese = html::Parse("x" + repeat("中"));
+    EXPECT_TRUE(chinese.truncated);
+    ASSERT_EQ(chinese.items.size(), 1u);
+    EXPECT_EQ(chinese.items[0].text.size(), limits.maxTextBytes - 1);  // whole characters only
+    EXPECT_EQ(chinese.items[0].text.substr(0, 5), "x中中");
+    EXPECT_FALSE(html::Parse(repeat("<b>")).truncated);
+
+    html::Limits small;
+    small.maxItems = 5;
+    const Document cut = html::Parse("a<br>b<br>c<br>d<br>e", small);
+    EXPECT_EQ(Describe(cut), "T s3 000000 \"a\"\nBR\nT s3 000000 \"b\"\nBR\nT s3 000000 \"c\"\ntruncated\n");
+}
+
+TEST(HtmlDocument, Colors) {
+    struct Case {
+        const char* value;
+        bool ok;
+        uint32_t color;
+    };
+    const Case cases[] = {
+        {"red", true, 0xFF0000},   {" Blue ", true, 0x0000FF}, {"#C60A00", true, 0xC60A00},
+        {"c60a00", true, 0xC60A00}, {"#abc", true, 0xAABBCC},  {"#12345", false, 0},
+        {"xyz", false, 0},          {"#gg0000", false, 0},     {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        uint32_t color = 0xDEAD;
+        EXPECT_EQ(html::ParseColor(c.value, &color), c.ok) << c.value;
+        EXPECT_EQ(color, c.ok ? c.color : 0xDEADu) << c.value;  // untouched when not a colour
+    }
+}
+
+TEST(HtmlDocument, OnlyWebLinksOpen) {
+    struct Case {
+        const char* href;
+        bool openable;
+    };
+    const Case cases[] = {
+        {"http://news.qq.com/a/1.htm", true},
+        {"HTTPS://Example.com/", true},
+        {"ftp://ftp.example.com/x", true},
+        {"mailto:someone@example.com", true},
+        {"  http://padded.example/  ", true},
+        {"http://news.qq.com/a/2.htm target=", true},
+        {"file:///C:/Windows/system32/calc.exe", false},
+        {"C:\\Windows\\system32\\calc.exe", false},
+        {"calc.exe", false},
+        {"\\\\server\\share\\x.exe", false},
+        {"javascript:alert(1)", false},
+        {"/ns?word=x", false},
+        {"//evil.example/x", false},
+        {"http:", false},
+        {"http://", false},
+        {"http:///etc/passwd", false},
+        {"http:\\\\x", false},
+        {"mailto:", false},
+        {"http://a\x01" "b/", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(html::IsOpenableLink(c.href), c.openable) << c.href;
+    EXPECT_EQ(html::LinkTarget("http://news.qq.com/a/2.htm target="), "http://news.qq.com/a/2.htm");
+    EXPECT_EQ(html::LinkTarget(" \thttp://y/ "), "http://y/");
+}
+
+// ---------------------------------------------------------------- layout
+
+namespace {
+
+// Fixed metrics: a byte of single-byte text is half the font's pixel size
+// wide, a double-byte character the whole; ascent is the pixel size, descent
+// a quarter of it.
+class FixedMeasurer : public html::TextMeasurer {
+public:
+    int Width(const html::TextStyle& style, const char* text, size_t length) override {
+        ++calls;
+        const int pixels = html::FontPixelSize(style.size);
+        int width = 0;
+        for (size_t i = 0; i < length; ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c >= 0x81 && i + 1 < length) {
+                width += pixels;
+                ++i;
+            } else {
+                width += pixels / 2;
+            }
+        }
+        return width;
+    }
+    void Metrics(const html::TextStyle& style, int* ascent, int* descent) override {
+        *ascent = html::FontPixelSize(style.size);
+        *descent = html::FontPixelSize(style.size) / 4;
+    }
+    long calls = 0;
+};
+
+html::LayoutOptions Options(int width) {
+    html::LayoutOptions options;
+    options.width = width;
+    options.margin = 0;
+    options.indentStep = 20;
+    options.paragraphGap = 10;
+    return options;
+}
+
+// The text of each line, fragments joined.
+std::vector<std::string> LineTexts(const Document& document, const html::Layout& layout) {
+    std::vector<std::string> lines;
+    for (const html::LineBox& line : layout.lines) {
+        std::string text;
+        for (size_t f = 0; f < line.fragmentCount; ++f) {
+            const html::Fragment& fragment = layout.fragments[line.firstFragment + f];
+            text += document.items[fragment.item].text.substr(fragment.start, fragment.length);
+        }
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+}  // namespace
+
+// Size 3 is 16 px: 8 px a Latin letter, 16 px a Chinese character.
+TEST(HtmlLayout, WordWrap) {
+    struct Case {
+        const char* name;
+        std::string page;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Latin text breaks at blanks; the blank at the break goes", "aaa bbb ccc", 56, {"aaa bbb", "ccc"}},
+        {"one pixel less moves the word", "aaa bbb ccc", 55, {"aaa", "bbb", "ccc"}},
+        {"Chinese text breaks between any two characters", "中国北京上海", 64, {"中国北京", "上海"}},
+        {"closing punctuation does not start a line", "中国北京，上海", 64, {"中国北", "京，上海"}},
+        {"opening punctuation does not end a line", "中国北《京》", 64, {"中国北", "《京》"}},
+        {"digits between Chinese characters", "北京2008年", 64, {"北京2008", "年"}},
+        {"a word wider than the line is cut", "abcdefghij", 40, {"abcde", "fghij"}},
+        {"a word across styles is one word", "ab<b>cd</b>ef gh", 40, {"abcd", "ef gh"}},
+        {"no break inside <nobr>", "a <nobr>bb cc</nobr>", 40, {"a", "bb cc"}},
+        {"a <nobr> wider than the line still breaks", "<nobr>aa bb cc</nobr>", 40, {"aa bb", "cc"}},
+        {"breaks and empty lines", "a<br><br>b<p>c", 100, {"a", "", "b", "c"}},
+        {"trailing <br> before a paragraph makes no empty line", "a<br><p>b", 100, {"a", "b"}},
+        {"a narrow pane still shows one character a line", "中国", 1, {"中", "国"}},
+        {"nothing", "", 100, {}},
+    };
+    for (const Case& c : cases) {
+        const Document document = html::Parse(c.page);
+        FixedMeasurer measurer;
+        const html::Layout layout = html::LayOut(document, measurer, Options(c.width));
+        EXPECT_EQ(LineTexts(document, layout), c.lines) << c.name;
+        for (const html::Fragment& fragment : layout.fragments)
+            EXPECT_LE(fragment.x + fragment.width, std::max(c.width, 16)) << c.name;
+    }
+}
+
+TEST(HtmlLayout, LineBoxesAndGaps) {
+    const Document document = html::Parse("a<br><br>b<p>c<font size=7>D</font>e");
+    FixedMeasurer measurer;
+    const html::Layout layout = html::LayOut(document, measurer, Options(200));
+    // Lines are 16 + 4 high; the paragraph gap is 10; the last line is as
+    // high as its 48 px letter (48 + 12) and shares its baseline.
+    ASSERT_EQ(layout.lines.size(), 4u);
+    const int tops[] = {0, 20, 40, 70};
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(layout.lines[i].top, tops[i]) << i;
+    const html::LineBox& last = layout.lines[3];
+    EXPECT_EQ(last.height, 60);
+    EXPECT_EQ(last.baseline, 70 + 48);
+    ASSERT_EQ(last.fragmentCount, 3u);
+    EXPECT_EQ(layout.fragments[last.firstFragment].y, 70 + 48 - 16);      // "c"
+    EXPECT_EQ(layout.fragments[last.firstFragment + 1].y, 70);            // "D"
+    EXPECT_EQ(layout.fragments[last.firstFragment + 2].x, 8 + 24);        // "e" after "c" and "D"
+    EXPECT_EQ(layout.height, 130);
+}
+
+TEST(HtmlLayout, LinksAreHitTested) {
+    // "ab" (link 0), blank, "cd", blank, "中文字" (link 1), wrapped at 79 px.
+    const Document document = html::Parse("<a href=u>ab</a> cd <a href=v>中文字</a>");
+    FixedMeasurer measurer;
+    const html::Layout layout = html::LayOut(document, measurer, Options(79));
+    ASSERT_EQ(LineTexts(document, layout), (std::vector<std::string>{"ab cd 中", "文字"}));
+    struct Probe {
+        int x, y, link;
+    };
+    const Probe probes[] = {
+        {0, 0, 0}, {15, 19, 0}, {16, 5, -1}, {30, 5, -1}, {48, 5, 1}, {63, 5, 1}, {64, 5, -1},
+        {0, 20, 1}, {31, 39, 1}, {32, 25, -1}, {0, 40, -1}, {-1, 5, -1}, {5, -1, -1},
+    };
+    for (const Probe& p : probes) EXPECT_EQ(html::LinkAt(layout, p.x, p.y), p.link) << p.x << "," << p.y;
+}
+
+TEST(HtmlLayout, ListsAndMarquee) {
+    {
+        const Document document = html::Parse("<ul><li>a<li>b</ul>c");
+        FixedMeasurer measurer;
+        const html::Layout layout = html::LayOut(document, measurer, Options(200));
+        ASSERT_EQ(layout.lines.size(), 3u);
+        ASSERT_EQ(layout.bullets.size(), 2u);
+        EXPECT_EQ(layout.fragments[0].x, 20);  // one indent step
+        EXPECT_EQ(layout.fragments[2].x, 0);   // after the list
+        for (const html::Bullet& bullet : layout.bullets) EXPECT_LT(bullet.x + bullet.diameter / 2, 20);
+        EXPECT_GT(layout.bullets[1].y, layout.bullets[0].y);
+    }
+    {
+        // A marquee is one line however narrow the pane; a break keeps the
+        // texts apart by a blank.
+        const Document document = html::Parse("<marquee>aaa bbb<p>ccc<br>ddd</marquee>");
+        FixedMeasurer measurer;
+        html::LayoutOptions options = Options(10);
+        options.singleLine = true;
+        const html::Layout layout = html::LayOut(document, measurer, options);
+        ASSERT_EQ(layout.lines.size(), 1u);
+        EXPECT_EQ(LineTexts(document, layout), (std::vector<std::string>{"aaa bbbcccddd"}));
+        EXPECT_EQ(layout.width, 15 * 8);  // the two breaks count as blanks
+    }
+}
+
+TEST(HtmlLayout, HostilePagesLayOutBounded) {
+    std::string page;
+    for (int i = 0; i < 200000; ++i) page += i % 7 ? "中" : "<font size=7>x</font> ";
+    const Document document = html::Parse(page);
+    EXPECT_TRUE(document.truncated);
+    FixedMeasurer measurer;
+    const html::Layout layout = html::LayOut(document, measurer, Options(50));
+    size_t textBytes = 0;
+    for (const Item& item : document.items) textBytes += item.text.size();
+    EXPECT_LE(layout.fragments.size(), textBytes);
+    EXPECT_LE(static_cast<size_t>(measurer.calls), 2 * textBytes);
+    EXPECT_GT(layout.lines.size(), 1000u);
+}

@@ -1,0 +1,107 @@
+// The display model of the built-in HTML view: the page files the program
+// writes (GBK bytes, bare HTML fragments) turned into styled text runs, link
+// targets and breaks. Portable: no Windows header.
+//
+// The subset is what the page files use: text, <a href>, <p>, <br>, <li>
+// with <ul>/<ol>, <font size color>, <b>/<strong>, <i>/<em>, <u>, <nobr>,
+// headings, entities and one <marquee>. Unknown tags are ignored, the text of
+// <script>, <style> and <title> is left out, no script runs. Broken markup is
+// read the way a browser reads it (a new <a> closes an open one, a stray
+// closing tag is ignored, an unterminated tag is dropped); work and memory
+// stay bounded by the limits below whatever the input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace html {
+
+// Colours are 0xRRGGBB.
+const uint32_t kTextColor = 0x000000;
+const uint32_t kLinkColor = 0x0000FF;
+
+struct TextStyle {
+    int size = 3;              // HTML font size 1..7
+    uint32_t color = kTextColor;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool nowrap = false;       // inside <nobr>: no line break at blanks
+    int link = -1;             // index into Document::links, -1 outside links
+
+    bool operator==(const TextStyle& o) const {
+        return size == o.size && color == o.color && bold == o.bold && italic == o.italic &&
+               underline == o.underline && nowrap == o.nowrap && link == o.link;
+    }
+    bool operator!=(const TextStyle& o) const { return !(*this == o); }
+};
+
+// Pixel height of the font of an HTML size (1..7; others are clamped).
+int FontPixelSize(int htmlSize);
+
+enum class ItemKind { Text, Break };
+
+enum class BreakKind {
+    Line,       // a block boundary: the next text starts a new line
+    Paragraph,  // a paragraph boundary: a new line after a gap
+    Forced,     // <br>: ends the line, and makes an empty line when it is empty
+};
+
+struct Item {
+    ItemKind kind = ItemKind::Text;
+    TextStyle style;  // Text: the style of the text; Break: the style of an empty line
+    std::string text; // Text: GBK bytes, blanks collapsed (never empty)
+    // Break only:
+    BreakKind breakKind = BreakKind::Line;
+    int indent = 0;       // list depth of the lines that follow
+    bool bullet = false;  // the next line starts a list item
+};
+
+struct Marquee {
+    bool present = false;
+    int scrollAmount = 6;    // pixels a step
+    int scrollDelay = 85;    // milliseconds between steps
+    bool stopOnHover = false;  // the page stops it when the mouse is over it
+    bool startOnLeave = false; // ... and starts it again when the mouse leaves
+};
+
+struct Document {
+    std::vector<Item> items;
+    std::vector<std::string> links;  // href values (entities decoded, blanks trimmed)
+    Marquee marquee;
+    bool truncated = false;  // a limit was reached; the rest of the input was not read
+};
+
+struct Limits {
+    size_t maxItems = 20000;
+    size_t maxTextBytes = 256 * 1024;
+    size_t maxOpenElements = 256;  // deeper nesting is counted, not kept
+};
+
+// Reads length bytes of page text. NUL bytes are dropped.
+Document Parse(const char* data, size_t length, const Limits& limits = Limits());
+inline Document Parse(const std::string& page, const Limits& limits = Limits()) {
+    return Parse(page.data(), page.size(), limits);
+}
+
+// Colour of a colour attribute: a name of the HTML colour table, #rrggbb,
+// rrggbb or #rgb. False when it is none of those.
+bool ParseColor(const std::string& value, uint32_t* color);
+
+// The text of a character reference's code point in GBK: the character where
+// GBK has it, else "?". Code points below 0x80 are their ASCII byte.
+std::string CodePointToGbk(uint32_t codePoint);
+
+// Whether a clicked link may be handed to the user's browser: only absolute
+// http, https and ftp addresses and mailto, with no blank or control byte.
+// Anything else (file:, a program path, javascript:, a relative address that
+// would resolve to the local disk) is refused.
+bool IsOpenableLink(const std::string& href);
+
+// The address a clicked link opens: the href up to the first blank (a cut
+// page can run an attribute into the address: "x.htm target=").
+std::string LinkTarget(const std::string& href);
+
+}  // namespace html

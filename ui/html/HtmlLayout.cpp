@@ -1,0 +1,384 @@
+#include "ui/html/HtmlLayout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace html {
+
+namespace {
+
+bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
+
+// Length of the character at text[i]: 2 for a GBK double-byte character.
+size_t CharLength(const std::string& text, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x81 && c <= 0xFE && i + 1 < text.size() && IsTrailByte(static_cast<unsigned char>(text[i + 1]))) return 2;
+    return 1;
+}
+
+// Punctuation that must not start a line, and punctuation that must not end
+// one (the narrow literals are GBK in this build).
+const char kNoBreakBeforeWide[] = "，。、；：？！）》」』】〕〉”’…—～·";
+const char kNoBreakAfterWide[] = "（《「『【〔〈“‘";
+const char kNoBreakBeforeNarrow[] = ",.;:?!)]}%";
+const char kNoBreakAfterNarrow[] = "([{$";
+
+bool InPairList(const char* list, const char* character) {
+    for (const char* p = list; p[0] && p[1]; p += 2)
+        if (p[0] == character[0] && p[1] == character[1]) return true;
+    return false;
+}
+
+enum class UnitKind { Space, Wide, Word };
+
+// An unbreakable piece of text: a blank, one double-byte character, or the
+// part of a word that lies in one text item.
+struct Unit {
+    size_t item = 0;
+    size_t start = 0;
+    size_t length = 0;
+    int width = 0;
+    UnitKind kind = UnitKind::Word;
+    bool noBreakBefore = false;
+    bool noBreakAfter = false;
+    bool nowrap = false;
+};
+
+bool BreakBetween(const Unit& a, const Unit& b) {
+    if (b.kind == UnitKind::Space) return false;  // blanks stay at the end of the line
+    if (a.nowrap && b.nowrap) return false;
+    if (a.kind == UnitKind::Space) return true;
+    if (a.kind == UnitKind::Wide || b.kind == UnitKind::Wide) return !b.noBreakBefore && !a.noBreakAfter;
+    return false;
+}
+
+struct Placed {
+    Unit unit;
+    int x = 0;
+};
+
+class Layouter {
+public:
+    Layouter(const Document& document, TextMeasurer& measurer, const LayoutOptions& options)
+        : m_document(document), m_measurer(measurer), m_options(options) {
+        m_gap = options.paragraphGap >= 0 ? options.paragraphGap : FontPixelSize(3);
+        m_y = options.margin;
+        m_right = options.singleLine ? INT_MAX / 4 : std::max(options.width - options.margin, options.margin + 1);
+        StartLine();
+    }
+
+    Layout Run();
+
+private:
+    void AddUnits(size_t itemIndex);
+    void Pack();
+    void PlaceUnit(const Unit& unit);
+    void SplitWord(const Unit& unit);
+    void FinishLine(const TextStyle* emptyLineStyle);
+    void StartLine();
+    int Left() const;
+    void MetricsOf(const TextStyle& style, int* ascent, int* descent);
+
+    const Document& m_document;
+    TextMeasurer& m_measurer;
+    LayoutOptions m_options;
+    Layout m_layout;
+
+    std::vector<Unit> m_units;     // inline content up to the next break
+    std::vector<Placed> m_line;    // units on the line being filled
+    int m_x = 0;
+    int m_y = 0;
+    int m_right = 0;
+    int m_gap = 0;
+    int m_pendingGap = 0;
+    int m_indent = 0;
+    bool m_bullet = false;
+    uint32_t m_bulletColor = kTextColor;
+
+    struct CachedMetrics {
+        int size;
+        bool bold, italic;
+        int ascent, descent;
+    };
+    std::vector<CachedMetrics> m_metrics;
+};
+
+int Layouter::Left() const {
+    return m_options.margin + (m_options.singleLine ? 0 : m_indent * m_options.indentStep);
+}
+
+void Layouter::StartLine() {
+    m_line.clear();
+    m_x = Left();
+}
+
+void Layouter::MetricsOf(const TextStyle& style, int* ascent, int* descent) {
+    for (const CachedMetrics& cached : m_metrics) {
+        if (cached.size == style.size && cached.bold == style.bold && cached.italic == style.italic) {
+            *ascent = cached.ascent;
+            *descent = cached.descent;
+            return;
+        }
+    }
+    m_measurer.Metrics(style, ascent, descent);
+    *ascent = std::max(0, *ascent);
+    *descent = std::max(0, *descent);
+    m_metrics.push_back({style.size, style.bold, style.italic, *ascent, *descent});
+}
+
+Layout Layouter::Run() {
+    const std::vector<Item>& items = m_document.items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (item.kind == ItemKind::Text) {
+            AddUnits(i);
+            continue;
+        }
+        if (m_options.singleLine) {
+            // One line: a break only keeps the texts on either side apart.
+            const bool afterSpace = !m_units.empty() && m_units.back().kind == UnitKind::Space;
+            if (!m_units.empty() && !afterSpace) {
+                Unit gap;
+                gap.item = i;
+                gap.kind = UnitKind::Space;
+                gap.width = m_measurer.Width(item.style, " ", 1);
+                m_units.push_back(gap);
+            }
+            continue;
+        }
+        Pack();
+        if (item.breakKind == BreakKind::Forced) {
+            FinishLine(&item.style);
+        } else {
+            if (!m_line.empty()) FinishLine(nullptr);
+            if (item.breakKind == BreakKind::Paragraph && !m_layout.lines.empty()) m_pendingGap = m_gap;
+        }
+        m_indent = item.indent;
+        if (item.bullet) {
+            m_bullet = true;
+            m_bulletColor = item.style.color;
+        }
+        StartLine();
+    }
+    Pack();
+    if (!m_line.empty()) FinishLine(nullptr);
+    m_layout.height = m_y + m_options.margin;
+    return std::move(m_layout);
+}
+
+void Layouter::AddUnits(size_t itemIndex) {
+    const Item& item = m_document.items[itemIndex];
+    const std::string& text = item.text;
+    size_t i = 0;
+    while (i < text.size()) {
+        Unit unit;
+        unit.item = itemIndex;
+        unit.start = i;
+        unit.nowrap = item.style.nowrap;
+        const size_t length = CharLength(text, i);
+        if (text[i] == ' ') {
+            unit.kind = UnitKind::Space;
+            unit.length = 1;
+        } else if (length == 2) {
+            unit.kind = UnitKind::Wide;
+            unit.length = 2;
+            unit.noBreakBefore = InPairList(kNoBreakBeforeWide, text.data() + i);
+            unit.noBreakAfter = InPairList(kNoBreakAfterWide, text.data() + i);
+        } else {
+            unit.kind = UnitKind::Word;
+            size_t end = i;
+            while (end < text.size() && text[end] != ' ' && CharLength(text, end) == 1) ++end;
+            unit.length = end - i;
+            unit.noBreakBefore = std::strchr(kNoBreakBeforeNarrow, text[i]) != nullptr;
+            unit.noBreakAfter = std::strchr(kNoBreakAfterNarrow, text[end - 1]) != nullptr;
+        }
+        unit.width = m_measurer.Width(item.style, text.data() + unit.start, unit.length);
+        m_units.push_back(unit);
+        i += unit.length;
+    }
+}
+
+// Fills lines with the collected units, one unbreakable segment at a time.
+void Layouter::Pack() {
+    const size_t count = m_units.size();
+    size_t i = 0;
+    while (i < count) {
+        size_t end = i + 1;
+        while (end < count && !BreakBetween(m_units[end - 1], m_units[end])) ++end;
+        size_t ink = end;
+        while (ink > i && m_units[ink - 1].kind == UnitKind::Space) --ink;
+        long inkWidth = 0;
+        for (size_t k = i; k < ink; ++k) inkWidth += m_units[k].width;
+
+        if (!m_line.empty() && m_x + inkWidth > m_right) {
+            FinishLine(nullptr);
+            StartLine();
+        }
+        if (m_line.empty() && m_x + inkWidth > m_right) {
+            // Wider than a whole line: break inside the segment.
+            for (size_t k = i; k < end; ++k) {
+                const Unit& unit = m_units[k];
+                if (unit.kind != UnitKind::Space && !m_line.empty() && m_x + unit.width > m_right) {
+                    FinishLine(nullptr);
+                    StartLine();
+                }
+                if (unit.kind == UnitKind::Word && m_x + unit.width > m_right) SplitWord(unit);
+                else PlaceUnit(unit);
+            }
+        } else {
+            for (size_t k = i; k < end; ++k) PlaceUnit(m_units[k]);
+        }
+        i = end;
+    }
+    m_units.clear();
+}
+
+void Layouter::PlaceUnit(const Unit& unit) {
+    m_line.push_back({unit, m_x});
+    m_x += unit.width;
+}
+
+// Cuts a word that is wider than the line into pieces that fit, at least one
+// character a line.
+void Layouter::SplitWord(const Unit& unit) {
+    const Item& item = m_document.items[unit.item];
+    size_t start = unit.start;
+    const size_t end = unit.start + unit.length;
+    while (start < end) {
+        size_t fit = start + CharLength(item.text, start);
+        int fitWidth = m_measurer.Width(item.style, item.text.data() + start, fit - start);
+        while (fit < end) {
+            const size_t next = fit + CharLength(item.text, fit);
+            const int width = m_measurer.Width(item.style, item.text.data() + start, next - start);
+            if (m_x + width > m_right) break;
+            fit = next;
+            fitWidth = width;
+        }
+        Unit piece = unit;
+        piece.start = start;
+        piece.length = fit - start;
+        piece.width = fitWidth;
+        if (!m_line.empty() && m_x + fitWidth > m_right) {
+            FinishLine(nullptr);
+            StartLine();
+            continue;
+        }
+        PlaceUnit(piece);
+        start = fit;
+        if (start < end) {
+            FinishLine(nullptr);
+            StartLine();
+        }
+    }
+}
+
+void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
+    while (!m_line.empty() && m_line.back().unit.kind == UnitKind::Space) m_line.pop_back();
+    if (m_line.empty() && !emptyLineStyle) return;
+
+    int ascent = 0, descent = 0;
+    if (m_line.empty()) {
+        MetricsOf(*emptyLineStyle, &ascent, &descent);
+    } else {
+        for (const Placed& placed : m_line) {
+            int a = 0, d = 0;
+            MetricsOf(m_document.items[placed.unit.item].style, &a, &d);
+            ascent = std::max(ascent, a);
+            descent = std::max(descent, d);
+        }
+    }
+    if (!m_layout.lines.empty()) m_y += m_pendingGap;
+    m_pendingGap = 0;
+
+    LineBox line;
+    line.top = m_y;
+    line.height = ascent + descent;
+    line.baseline = m_y + ascent;
+    line.firstFragment = m_layout.fragments.size();
+    line.firstLinkArea = m_layout.linkAreas.size();
+
+    int lineRight = Left();
+    for (const Placed& placed : m_line) {
+        lineRight = std::max(lineRight, placed.x + placed.unit.width);
+        if (placed.unit.length == 0) continue;  // the blank that stands for a break on a single line
+        const Item& item = m_document.items[placed.unit.item];
+        int a = 0, d = 0;
+        MetricsOf(item.style, &a, &d);
+        Fragment* last = m_layout.fragments.size() > line.firstFragment ? &m_layout.fragments.back() : nullptr;
+        if (last && last->item == placed.unit.item && last->start + last->length == placed.unit.start &&
+            last->x + last->width == placed.x) {
+            last->length += placed.unit.length;
+            last->width += placed.unit.width;
+        } else {
+            Fragment fragment;
+            fragment.item = placed.unit.item;
+            fragment.start = placed.unit.start;
+            fragment.length = placed.unit.length;
+            fragment.x = placed.x;
+            fragment.y = line.baseline - a;
+            fragment.width = placed.unit.width;
+            fragment.height = a + d;
+            m_layout.fragments.push_back(fragment);
+        }
+    }
+    line.fragmentCount = m_layout.fragments.size() - line.firstFragment;
+
+    for (size_t f = line.firstFragment; f < m_layout.fragments.size(); ++f) {
+        const Fragment& fragment = m_layout.fragments[f];
+        const int link = m_document.items[fragment.item].style.link;
+        if (link < 0) continue;
+        LinkArea* last = m_layout.linkAreas.size() > line.firstLinkArea ? &m_layout.linkAreas.back() : nullptr;
+        if (last && last->link == link && last->rect.right == fragment.x) {
+            last->rect.right = fragment.x + fragment.width;
+            continue;
+        }
+        LinkArea area;
+        area.link = link;
+        area.rect.left = fragment.x;
+        area.rect.right = fragment.x + fragment.width;
+        area.rect.top = line.top;
+        area.rect.bottom = line.top + line.height;
+        m_layout.linkAreas.push_back(area);
+    }
+    line.linkAreaCount = m_layout.linkAreas.size() - line.firstLinkArea;
+
+    if (m_bullet && !m_line.empty()) {
+        Bullet bullet;
+        const int size = FontPixelSize(m_document.items[m_line.front().unit.item].style.size);
+        bullet.diameter = std::max(4, size / 3);
+        bullet.x = Left() - std::max(bullet.diameter, m_options.indentStep / 2);
+        bullet.y = line.baseline - ascent * 3 / 8;
+        bullet.color = m_bulletColor;
+        m_layout.bullets.push_back(bullet);
+        m_bullet = false;
+    }
+
+    m_layout.lines.push_back(line);
+    m_layout.width = std::max(m_layout.width, lineRight + m_options.margin);
+    m_y += line.height;
+    m_line.clear();
+}
+
+}  // namespace
+
+Layout LayOut(const Document& document, TextMeasurer& measurer, const LayoutOptions& options) {
+    Layouter layouter(document, measurer, options);
+    return layouter.Run();
+}
+
+int LinkAt(const Layout& layout, int x, int y) {
+    // Lines are in page order: find the one that holds y.
+    auto line = std::upper_bound(layout.lines.begin(), layout.lines.end(), y,
+                                 [](int value, const LineBox& box) { return value < box.top; });
+    if (line == layout.lines.begin()) return -1;
+    --line;
+    if (y >= line->top + line->height) return -1;
+    for (size_t i = 0; i < line->linkAreaCount; ++i) {
+        const LinkArea& area = layout.linkAreas[line->firstLinkArea + i];
+        if (area.rect.Contains(x, y)) return area.link;
+    }
+    return -1;
+}
+
+}  // namespace html

@@ -1,0 +1,80 @@
+// Line layout of a Document: runs word-wrapped into lines of a given width,
+// with the boxes a painter draws and the rectangles a click is tested
+// against. Portable: text is measured through TextMeasurer, which the
+// window implements with GDI and tests with fixed metrics.
+//
+// Chinese text may break between any two characters (not before closing
+// punctuation nor after opening punctuation); other text breaks at blanks.
+// A word wider than the line is cut where it has to be.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "ui/html/HtmlDocument.h"
+
+namespace html {
+
+class TextMeasurer {
+public:
+    virtual ~TextMeasurer() = default;
+    // Advance width in pixels of length bytes of GBK text in style.
+    virtual int Width(const TextStyle& style, const char* text, size_t length) = 0;
+    // Ascent and descent in pixels of the font of style.
+    virtual void Metrics(const TextStyle& style, int* ascent, int* descent) = 0;
+};
+
+struct LayoutOptions {
+    int width = 400;         // the whole width the page is laid out in, margins included
+    int margin = 8;          // blank space on every side
+    int indentStep = 32;     // indent of one list level
+    int paragraphGap = -1;   // space between paragraphs; -1: the pixel size of HTML size 3
+    bool singleLine = false; // a marquee: one line of unlimited width, breaks ignored
+};
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+// A piece of one text item on one line.
+struct Fragment {
+    size_t item = 0;    // index into Document::items
+    size_t start = 0;   // byte range of the item's text
+    size_t length = 0;
+    int x = 0, y = 0;   // top left of the text cell (y aligns the baseline with the line's)
+    int width = 0, height = 0;
+};
+
+struct Bullet {
+    int x = 0, y = 0;   // centre
+    int diameter = 0;
+    uint32_t color = kTextColor;
+};
+
+struct LinkArea {
+    int link = -1;
+    Rect rect;          // the text's width, the line's height
+};
+
+struct LineBox {
+    int top = 0, height = 0, baseline = 0;  // baseline relative to the page
+    size_t firstFragment = 0, fragmentCount = 0;
+    size_t firstLinkArea = 0, linkAreaCount = 0;
+};
+
+struct Layout {
+    std::vector<Fragment> fragments;
+    std::vector<LineBox> lines;
+    std::vector<Bullet> bullets;
+    std::vector<LinkArea> linkAreas;
+    int width = 0;   // of the content, margins included
+    int height = 0;
+};
+
+Layout LayOut(const Document& document, TextMeasurer& measurer, const LayoutOptions& options);
+
+// The link at a point in page coordinates, or -1.
+int LinkAt(const Layout& layout, int x, int y);
+
+}  // namespace html
