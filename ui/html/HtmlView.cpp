@@ -1,0 +1,586 @@
+#include "ui/html/HtmlView.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/html/HtmlDocument.h"
+#include "ui/html/HtmlLayout.h"
+
+namespace html {
+
+const char HtmlView::kClassName[] = "VantrelHtmlView";
+
+namespace {
+
+const UINT kNavigateMessage = WM_USER + 0x100;  // lParam: the zero-terminated path
+const UINT_PTR kMarqueeTimer = 1;
+const DWORD kMaxFileBytes = 8 * 1024 * 1024;   // the page files are a few kilobytes
+const int kLineStep = 20;                       // pixels a scroll-bar arrow moves
+
+HtmlView::LinkOpener g_linkOpener = nullptr;
+
+// ---------------------------------------------------------------- fonts
+
+// A face that has the Chinese characters and the Latin ones, chosen once per
+// process: the usual Windows faces first, then the ones a Linux system with
+// Wine offers (listed under their Chinese names in a Chinese locale), then
+// any other face for the GB2312 character set.
+std::wstring* g_face = nullptr;
+BYTE g_charset = DEFAULT_CHARSET;
+
+int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM lParam) {
+    auto* faces = reinterpret_cast<std::vector<std::wstring>*>(lParam);
+    if (font->lfFaceName[0] != L'@') faces->push_back(font->lfFaceName);  // '@': vertical variants
+    return 1;
+}
+
+bool HasGlyphs(HDC dc, const std::wstring& face) {
+    const HFONT font = ::CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    if (!font) return false;
+    const HGDIOBJ old = ::SelectObject(dc, font);
+    static const wchar_t kSample[] = L"\u4E2D\u6587a0:";  // Chinese, a letter, a digit, a colon
+    WORD glyphs[5] = {};
+    const DWORD count = ::GetGlyphIndicesW(dc, kSample, 5, glyphs, GGI_MARK_NONEXISTING_GLYPHS);
+    bool all = count == 5;
+    for (WORD glyph : glyphs) all = all && glyph != 0xFFFF;
+    ::SelectObject(dc, old);
+    ::DeleteObject(font);
+    return all;
+}
+
+void ChooseFace() {
+    if (g_face) return;
+    g_face = new std::wstring();
+    std::vector<std::wstring> faces;
+    LOGFONTW query = {};
+    query.lfCharSet = GB2312_CHARSET;
+    const HDC dc = ::GetDC(nullptr);
+    ::EnumFontFamiliesExW(dc, &query, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
+    static const wchar_t* const kPreferred[] = {
+        L"SimSun", L"\u5B8B\u4F53", L"NSimSun", L"\u65B0\u5B8B\u4F53", L"Microsoft YaHei", L"\u5FAE\u8F6F\u96C5\u9ED1",
+        L"SimHei", L"\u9ED1\u4F53", L"WenQuanYi Micro Hei", L"\u6587\u6CC9\u9A7F\u5FAE\u7C73\u9ED1",
+        L"WenQuanYi Zen Hei", L"\u6587\u6CC9\u9A7F\u6B63\u9ED1", L"Noto Sans CJK SC", L"Source Han Sans SC",
+        L"AR PL UMing CN",
+    };
+    std::vector<std::wstring> candidates;
+    for (const wchar_t* preferred : kPreferred)
+        for (const std::wstring& face : faces)
+            if (::lstrcmpiW(face.c_str(), preferred) == 0) candidates.push_back(face);
+    candidates.insert(candidates.end(), faces.begin(), faces.end());
+    for (const std::wstring& face : candidates) {
+        if (HasGlyphs(dc, face)) {
+            *g_face = face;
+            g_charset = GB2312_CHARSET;
+            break;
+        }
+    }
+    ::ReleaseDC(nullptr, dc);
+    // Without one the font mapper picks a face for the default character set.
+}
+
+int FontKey(const TextStyle& style) {
+    return (std::max(1, std::min(7, style.size)) - 1) * 8 + (style.bold ? 4 : 0) + (style.italic ? 2 : 0) +
+           (style.underline ? 1 : 0);
+}
+
+const int kFontKeys = 7 * 8;
+
+COLORREF ToColorRef(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+std::wstring Widen(const char* text, size_t length) {
+    if (length == 0) return std::wstring();
+    const int units = ::MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0);
+    if (units <= 0) return std::wstring();
+    std::wstring wide(static_cast<size_t>(units), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), &wide[0], units);
+    return wide;
+}
+
+// Measures with the view's fonts in a memory DC of its own.
+class GdiMeasurer : public TextMeasurer {
+public:
+    GdiMeasurer() : m_dc(::CreateCompatibleDC(nullptr)) { ChooseFace(); }
+    ~GdiMeasurer() override {
+        ::DeleteDC(m_dc);
+        for (HFONT font : m_fonts)
+            if (font) ::DeleteObject(font);
+    }
+    GdiMeasurer(const GdiMeasurer&) = delete;
+    GdiMeasurer& operator=(const GdiMeasurer&) = delete;
+
+    HFONT Font(const TextStyle& style) {
+        HFONT& font = m_fonts[FontKey(style)];
+        if (!font) {
+            font = ::CreateFontW(-FontPixelSize(style.size), 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, style.italic,
+                                 style.underline, FALSE, g_charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, g_face->c_str());
+        }
+        return font;
+    }
+
+    int Width(const TextStyle& style, const char* text, size_t length) override {
+        const int key = FontKey(style);
+        const bool cacheable = length <= 16;
+        std::string cacheKey;
+        if (cacheable) {
+            cacheKey.assign(1, static_cast<char>(key));
+            cacheKey.append(text, length);
+            auto found = m_widths.find(cacheKey);
+            if (found != m_widths.end()) return found->second;
+        }
+        const std::wstring wide = Widen(text, length);
+        ::SelectObject(m_dc, Font(style));
+        SIZE size = {};
+        ::GetTextExtentPoint32W(m_dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        if (cacheable) {
+            if (m_widths.size() > 100000) m_widths.clear();
+            m_widths.emplace(std::move(cacheKey), static_cast<int>(size.cx));
+        }
+        return size.cx;
+    }
+
+    void Metrics(const TextStyle& style, int* ascent, int* descent) override {
+        ::SelectObject(m_dc, Font(style));
+        TEXTMETRICW metrics = {};
+        ::GetTextMetricsW(m_dc, &metrics);
+        *ascent = metrics.tmAscent;
+        *descent = metrics.tmDescent + metrics.tmExternalLeading;
+    }
+
+private:
+    HDC m_dc;
+    HFONT m_fonts[kFontKeys] = {};
+    std::unordered_map<std::string, int> m_widths;
+};
+
+// ---------------------------------------------------------------- state
+
+struct ViewState {
+    GdiMeasurer measurer;
+    Document document;
+    Layout layout;
+    std::vector<std::wstring> fragmentText;  // the fragments' text, ready for TextOutW
+    int layoutWidth = -1;
+    bool inLayout = false;
+
+    int scrollY = 0;
+    int wheelRemainder = 0;
+
+    // Marquee
+    bool marquee = false;
+    int marqueeX = 0;          // left edge of the line in client coordinates
+    int marqueeTop = 0;        // top of the line in client coordinates
+    bool marqueePlaced = false;
+    bool paused = false;
+    bool tracking = false;
+
+    int pressedLink = -1;
+
+    HBITMAP buffer = nullptr;  // the back buffer, as large as the client area
+    SIZE bufferSize = {0, 0};
+};
+
+ViewState* State(HWND hwnd) { return reinterpret_cast<ViewState*>(::GetWindowLongPtrA(hwnd, 0)); }
+
+RECT ClientRect(HWND hwnd) {
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    return client;
+}
+
+int ClientHeight(HWND hwnd) { return static_cast<int>(ClientRect(hwnd).bottom); }
+
+bool ReadPageFile(const char* path, std::string* data) {
+    const HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    char chunk[16384];
+    while (data->size() < kMaxFileBytes) {
+        DWORD got = 0;
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(sizeof chunk, kMaxFileBytes - data->size()));
+        if (!::ReadFile(file, chunk, want, &got, nullptr)) {
+            ok = false;
+            break;
+        }
+        if (got == 0) break;
+        data->append(chunk, got);
+    }
+    ::CloseHandle(file);
+    return ok;
+}
+
+// ---------------------------------------------------------------- layout
+
+int MaxScroll(HWND hwnd, const ViewState* state) {
+    return std::max(0, state->layout.height - ClientHeight(hwnd));
+}
+
+void UpdateScrollBar(HWND hwnd, const ViewState* state) {
+    if (state->marquee) return;
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    info.nMin = 0;
+    info.nMax = std::max(0, state->layout.height - 1);
+    info.nPage = static_cast<UINT>(std::max(0, ClientHeight(hwnd)));
+    info.nPos = state->scrollY;
+    ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
+}
+
+void DoLayout(HWND hwnd, ViewState* state) {
+    if (state->inLayout) return;
+    state->inLayout = true;
+    // The bar stays (disabled when the page fits) so that the width the page
+    // is wrapped to does not depend on the page; a marquee has none.
+    ::ShowScrollBar(hwnd, SB_VERT, state->marquee ? FALSE : TRUE);
+    const RECT client = ClientRect(hwnd);
+    LayoutOptions options;
+    options.width = static_cast<int>(client.right);
+    options.singleLine = state->marquee;
+    if (state->marquee) options.margin = 0;
+    state->layout = LayOut(state->document, state->measurer, options);
+    state->layoutWidth = static_cast<int>(client.right);
+
+    state->fragmentText.clear();
+    state->fragmentText.reserve(state->layout.fragments.size());
+    for (const Fragment& fragment : state->layout.fragments) {
+        const std::string& text = state->document.items[fragment.item].text;
+        state->fragmentText.push_back(Widen(text.data() + fragment.start, fragment.length));
+    }
+    state->scrollY = std::max(0, std::min(state->scrollY, MaxScroll(hwnd, state)));
+    state->marqueePlaced = false;
+    UpdateScrollBar(hwnd, state);
+    state->inLayout = false;
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// The part of the client area that no window above the view, or above one of
+// its ancestors, covers (the main window lays frames over the ticker's edges).
+RECT UncoveredRect(HWND hwnd) {
+    const RECT client = ClientRect(hwnd);
+    const HRGN visible = ::CreateRectRgnIndirect(&client);
+    for (HWND level = hwnd; level && (::GetWindowLongPtrA(level, GWL_STYLE) & WS_CHILD);
+         level = ::GetParent(level)) {
+        for (HWND above = ::GetWindow(level, GW_HWNDPREV); above; above = ::GetWindow(above, GW_HWNDPREV)) {
+            if (!::IsWindowVisible(above)) continue;
+            RECT cover;
+            ::GetWindowRect(above, &cover);
+            ::MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&cover), 2);
+            const HRGN coverRegion = ::CreateRectRgnIndirect(&cover);
+            ::CombineRgn(visible, visible, coverRegion, RGN_DIFF);
+            ::DeleteObject(coverRegion);
+        }
+    }
+    RECT box;
+    if (::GetRgnBox(visible, &box) == NULLREGION) box = client;
+    ::DeleteObject(visible);
+    return box;
+}
+
+void PlaceMarquee(HWND hwnd, ViewState* state) {
+    if (state->marqueePlaced) return;
+    state->marqueePlaced = true;
+    const RECT box = UncoveredRect(hwnd);
+    const int lineHeight = state->layout.lines.empty() ? 0 : state->layout.lines.front().height;
+    state->marqueeTop = static_cast<int>(box.top + box.bottom) / 2 - lineHeight / 2;
+}
+
+// ---------------------------------------------------------------- painting
+
+void PaintPage(HDC dc, ViewState* state, int dx, int dy, const RECT& client) {
+    ::SetBkMode(dc, TRANSPARENT);
+    const Layout& layout = state->layout;
+    // The first line that reaches into the view.
+    const int top = -dy;
+    auto line = std::lower_bound(layout.lines.begin(), layout.lines.end(), top,
+                                 [](const LineBox& box, int y) { return box.top + box.height <= y; });
+    for (; line != layout.lines.end() && line->top + dy < client.bottom; ++line) {
+        for (size_t i = 0; i < line->fragmentCount; ++i) {
+            const size_t index = line->firstFragment + i;
+            const Fragment& fragment = layout.fragments[index];
+            const int x = fragment.x + dx;
+            if (x >= client.right || x + fragment.width <= 0) continue;
+            const TextStyle& style = state->document.items[fragment.item].style;
+            ::SelectObject(dc, state->measurer.Font(style));
+            ::SetTextColor(dc, ToColorRef(style.color));
+            const std::wstring& text = state->fragmentText[index];
+            ::TextOutW(dc, x, fragment.y + dy, text.c_str(), static_cast<int>(text.size()));
+        }
+    }
+    for (const Bullet& bullet : layout.bullets) {
+        const int x = bullet.x + dx, y = bullet.y + dy, r = bullet.diameter / 2;
+        if (y + r < 0 || y - r > client.bottom) continue;
+        const HBRUSH brush = ::CreateSolidBrush(ToColorRef(bullet.color));
+        const HPEN pen = ::CreatePen(PS_SOLID, 1, ToColorRef(bullet.color));
+        const HGDIOBJ oldBrush = ::SelectObject(dc, brush);
+        const HGDIOBJ oldPen = ::SelectObject(dc, pen);
+        ::Ellipse(dc, x - r, y - r, x - r + bullet.diameter, y - r + bullet.diameter);
+        ::SelectObject(dc, oldBrush);
+        ::SelectObject(dc, oldPen);
+        ::DeleteObject(brush);
+        ::DeleteObject(pen);
+    }
+}
+
+void Paint(HWND hwnd, ViewState* state) {
+    PAINTSTRUCT paint;
+    const HDC dc = ::BeginPaint(hwnd, &paint);
+    const RECT client = ClientRect(hwnd);
+    if (client.right > 0 && client.bottom > 0) {
+        if (!state->buffer || state->bufferSize.cx != client.right || state->bufferSize.cy != client.bottom) {
+            if (state->buffer) ::DeleteObject(state->buffer);
+            state->buffer = ::CreateCompatibleBitmap(dc, client.right, client.bottom);
+            state->bufferSize.cx = client.right;
+            state->bufferSize.cy = client.bottom;
+        }
+        const HDC memory = ::CreateCompatibleDC(dc);
+        const HGDIOBJ oldBitmap = ::SelectObject(memory, state->buffer);
+        const HGDIOBJ oldFont = ::SelectObject(memory, ::GetStockObject(DEFAULT_GUI_FONT));
+        ::FillRect(memory, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        if (state->marquee) {
+            PlaceMarquee(hwnd, state);
+            const int lineTop = state->layout.lines.empty() ? 0 : state->layout.lines.front().top;
+            PaintPage(memory, state, state->marqueeX, state->marqueeTop - lineTop, client);
+        } else {
+            PaintPage(memory, state, 0, -state->scrollY, client);
+        }
+        ::BitBlt(dc, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
+                 paint.rcPaint.bottom - paint.rcPaint.top, memory, paint.rcPaint.left, paint.rcPaint.top, SRCCOPY);
+        ::SelectObject(memory, oldFont);
+        ::SelectObject(memory, oldBitmap);
+        ::DeleteDC(memory);
+    }
+    ::EndPaint(hwnd, &paint);
+}
+
+// ---------------------------------------------------------------- input
+
+int LinkAtClient(HWND hwnd, const ViewState* state, int x, int y) {
+    (void)hwnd;
+    if (state->marquee) {
+        const int lineTop = state->layout.lines.empty() ? 0 : state->layout.lines.front().top;
+        return LinkAt(state->layout, x - state->marqueeX, y - (state->marqueeTop - lineTop));
+    }
+    return LinkAt(state->layout, x, y + state->scrollY);
+}
+
+void OpenLink(const ViewState* state, int link) {
+    if (link < 0 || static_cast<size_t>(link) >= state->document.links.size()) return;
+    const std::string& href = state->document.links[static_cast<size_t>(link)];
+    if (!IsOpenableLink(href)) return;  // a page must not launch anything local
+    const std::string target = LinkTarget(href);
+    if (g_linkOpener) g_linkOpener(target.c_str());
+    else ::ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void ScrollTo(HWND hwnd, ViewState* state, int y) {
+    if (state->marquee) return;
+    y = std::max(0, std::min(y, MaxScroll(hwnd, state)));
+    if (y == state->scrollY) return;
+    state->scrollY = y;
+    UpdateScrollBar(hwnd, state);
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void OnVScroll(HWND hwnd, ViewState* state, int code) {
+    const int page = std::max(kLineStep, ClientHeight(hwnd) - kLineStep);
+    switch (code) {
+        case SB_LINEUP: ScrollTo(hwnd, state, state->scrollY - kLineStep); break;
+        case SB_LINEDOWN: ScrollTo(hwnd, state, state->scrollY + kLineStep); break;
+        case SB_PAGEUP: ScrollTo(hwnd, state, state->scrollY - page); break;
+        case SB_PAGEDOWN: ScrollTo(hwnd, state, state->scrollY + page); break;
+        case SB_TOP: ScrollTo(hwnd, state, 0); break;
+        case SB_BOTTOM: ScrollTo(hwnd, state, MaxScroll(hwnd, state)); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO info = {};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_TRACKPOS;
+            ::GetScrollInfo(hwnd, SB_VERT, &info);
+            ScrollTo(hwnd, state, info.nTrackPos);
+            break;
+        }
+        default: break;
+    }
+}
+
+void OnWheel(HWND hwnd, ViewState* state, int delta) {
+    UINT lines = 3;
+    ::SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    if (lines == WHEEL_PAGESCROLL) {
+        OnVScroll(hwnd, state, delta > 0 ? SB_PAGEUP : SB_PAGEDOWN);
+        return;
+    }
+    state->wheelRemainder += delta;
+    const int notches = state->wheelRemainder / WHEEL_DELTA;
+    state->wheelRemainder -= notches * WHEEL_DELTA;
+    ScrollTo(hwnd, state, state->scrollY - notches * static_cast<int>(lines) * kLineStep);
+}
+
+void Navigate(HWND hwnd, ViewState* state, const char* path) {
+    ::DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
+    std::string page;
+    if (!ReadPageFile(path, &page)) page.clear();  // an unreadable file shows an empty page
+    state->document = Parse(page);
+    state->marquee = state->document.marquee.present;
+    state->scrollY = 0;
+    state->wheelRemainder = 0;
+    state->pressedLink = -1;
+    state->paused = false;
+    state->marqueeX = static_cast<int>(ClientRect(hwnd).right);
+    ::KillTimer(hwnd, kMarqueeTimer);
+    DoLayout(hwnd, state);
+    if (state->marquee) {
+        state->marqueeX = static_cast<int>(ClientRect(hwnd).right);
+        ::SetTimer(hwnd, kMarqueeTimer, static_cast<UINT>(state->document.marquee.scrollDelay), nullptr);
+    }
+}
+
+void OnMarqueeStep(HWND hwnd, ViewState* state) {
+    if (!state->marquee || state->paused) return;
+    const int width = static_cast<int>(ClientRect(hwnd).right);
+    state->marqueeX -= state->document.marquee.scrollAmount;
+    // Once the line has left on the left it comes in again from the right.
+    if (state->marqueeX + state->layout.width <= 0) state->marqueeX = width;
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        ::SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(new ViewState));
+        return ::DefWindowProcA(hwnd, message, wParam, lParam);
+    }
+    ViewState* state = State(hwnd);
+    if (!state) return ::DefWindowProcA(hwnd, message, wParam, lParam);
+    switch (message) {
+        case WM_NCDESTROY:
+            ::KillTimer(hwnd, kMarqueeTimer);
+            ::SetWindowLongPtrA(hwnd, 0, 0);
+            if (state->buffer) ::DeleteObject(state->buffer);
+            delete state;
+            break;
+        case kNavigateMessage:
+            Navigate(hwnd, state, lParam ? reinterpret_cast<const char*>(lParam) : "");
+            return 0;
+        case WM_SIZE:
+            if (static_cast<int>(LOWORD(lParam)) != state->layoutWidth) DoLayout(hwnd, state);
+            else {
+                state->scrollY = std::max(0, std::min(state->scrollY, MaxScroll(hwnd, state)));
+                state->marqueePlaced = false;
+                UpdateScrollBar(hwnd, state);
+                ::InvalidateRect(hwnd, nullptr, FALSE);
+            }
+            return 0;
+        case WM_SHOWWINDOW:
+            state->marqueePlaced = false;
+            break;
+        case WM_ERASEBKGND:
+            return 1;  // the paint fills the whole client area
+        case WM_PAINT:
+            Paint(hwnd, state);
+            return 0;
+        case WM_TIMER:
+            if (wParam == kMarqueeTimer) {
+                OnMarqueeStep(hwnd, state);
+                return 0;
+            }
+            break;
+        case WM_VSCROLL:
+            OnVScroll(hwnd, state, LOWORD(wParam));
+            return 0;
+        case WM_MOUSEWHEEL:
+            OnWheel(hwnd, state, GET_WHEEL_DELTA_WPARAM(wParam));
+            return 0;
+        case WM_KEYDOWN:
+            switch (wParam) {
+                case VK_UP: OnVScroll(hwnd, state, SB_LINEUP); return 0;
+                case VK_DOWN: OnVScroll(hwnd, state, SB_LINEDOWN); return 0;
+                case VK_PRIOR: OnVScroll(hwnd, state, SB_PAGEUP); return 0;
+                case VK_NEXT: OnVScroll(hwnd, state, SB_PAGEDOWN); return 0;
+                case VK_HOME: OnVScroll(hwnd, state, SB_TOP); return 0;
+                case VK_END: OnVScroll(hwnd, state, SB_BOTTOM); return 0;
+                default: break;
+            }
+            break;
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS;
+        case WM_MOUSEMOVE:
+            if (!state->tracking) {
+                TRACKMOUSEEVENT track = {};
+                track.cbSize = sizeof track;
+                track.dwFlags = TME_LEAVE;
+                track.hwndTrack = hwnd;
+                state->tracking = ::TrackMouseEvent(&track) != FALSE;
+            }
+            if (state->marquee && state->document.marquee.stopOnHover) state->paused = true;
+            return 0;
+        case WM_MOUSELEAVE:
+            state->tracking = false;
+            if (state->marquee && state->document.marquee.startOnLeave) state->paused = false;
+            return 0;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT) {
+                POINT point;
+                ::GetCursorPos(&point);
+                ::ScreenToClient(hwnd, &point);
+                const bool overLink = LinkAtClient(hwnd, state, point.x, point.y) >= 0;
+                ::SetCursor(::LoadCursor(nullptr, overLink ? IDC_HAND : IDC_ARROW));
+                return TRUE;
+            }
+            break;
+        case WM_LBUTTONDOWN:
+            if (::GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_TABSTOP) ::SetFocus(hwnd);
+            state->pressedLink = LinkAtClient(hwnd, state, static_cast<short>(LOWORD(lParam)),
+                                              static_cast<short>(HIWORD(lParam)));
+            return 0;
+        case WM_LBUTTONUP: {
+            const int link = LinkAtClient(hwnd, state, static_cast<short>(LOWORD(lParam)),
+                                          static_cast<short>(HIWORD(lParam)));
+            const int pressed = state->pressedLink;
+            state->pressedLink = -1;
+            if (link >= 0 && link == pressed) OpenLink(state, link);
+            return 0;
+        }
+        default:
+            break;
+    }
+    return ::DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool HtmlView::Register(HINSTANCE instance) {
+    WNDCLASSA existing;
+    if (::GetClassInfoA(instance, kClassName, &existing)) return true;
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = &ViewProc;
+    windowClass.cbWndExtra = sizeof(LONG_PTR);
+    windowClass.hInstance = instance;
+    windowClass.hCursor = nullptr;  // set per position in WM_SETCURSOR
+    windowClass.lpszClassName = kClassName;
+    return ::RegisterClassA(&windowClass) != 0;
+}
+
+HWND HtmlView::Create(HWND parent, int id, const RECT& rect, DWORD style) {
+    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(parent, GWLP_HINSTANCE));
+    if (!Register(instance)) return nullptr;
+    return ::CreateWindowExA(0, kClassName, "", style | WS_CHILD | WS_VSCROLL | WS_CLIPSIBLINGS, rect.left, rect.top,
+                             rect.right - rect.left, rect.bottom - rect.top, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+}
+
+void HtmlView::Navigate(HWND view, const char* path) {
+    ::SendMessageA(view, kNavigateMessage, 0, reinterpret_cast<LPARAM>(path));
+}
+
+void HtmlView::SetLinkOpener(LinkOpener opener) { g_linkOpener = opener; }
+
+}  // namespace html
