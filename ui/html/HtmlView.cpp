@@ -26,12 +26,18 @@ HtmlView::LinkOpener g_linkOpener = nullptr;
 
 // ---------------------------------------------------------------- fonts
 
-// A face that has the Chinese characters and the Latin ones, chosen once per
-// process: the usual Windows faces first, then the ones a Linux system with
-// Wine offers (listed under their Chinese names in a Chinese locale), then
-// any other face for the GB2312 character set.
-std::wstring* g_face = nullptr;
-BYTE g_charset = DEFAULT_CHARSET;
+// The faces text is drawn in, chosen once per process. The first is the main
+// face: one that has the Chinese characters and the Latin ones, the usual
+// Windows faces first, then the ones a Linux system with Wine offers (listed
+// under their Chinese names in a Chinese locale), then any face for the
+// GB2312 character set. The others draw the characters the main face lacks
+// or draws empty (WenQuanYi Micro Hei has an empty degree-Celsius sign).
+struct Face {
+    std::wstring name;
+    BYTE charset;
+    std::vector<unsigned char> coverage;  // per UTF-16 unit: 0 unknown, 1 drawn, 2 not
+};
+std::vector<Face>* g_faces = nullptr;
 
 int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM lParam) {
     auto* faces = reinterpret_cast<std::vector<std::wstring>*>(lParam);
@@ -39,57 +45,99 @@ int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM
     return 1;
 }
 
-bool HasGlyphs(HDC dc, const std::wstring& face) {
-    const HFONT font = ::CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+std::vector<std::wstring> EnumerateFaces(HDC dc, BYTE charset) {
+    std::vector<std::wstring> faces;
+    LOGFONTW query = {};
+    query.lfCharSet = charset;
+    ::EnumFontFamiliesExW(dc, &query, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
+    return faces;
+}
+
+HFONT CreateFace(const Face& face, int pixels, bool bold, bool italic, bool underline) {
+    return ::CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, underline, FALSE, face.charset,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                         face.name.c_str());
+}
+
+// Whether the font selected into dc draws ch: it has a glyph, and the glyph
+// has ink unless ch is a blank.
+bool DrawsCharacter(HDC dc, wchar_t ch) {
+    WORD glyph = 0;
+    if (::GetGlyphIndicesW(dc, &ch, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) != 1 || glyph == 0xFFFF) return false;
+    if (ch == L' ' || ch == 0x3000 || ch == 0xA0 || ch < 0x20) return true;
+    GLYPHMETRICS metrics;
+    const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    const DWORD size = ::GetGlyphOutlineW(dc, ch, GGO_BITMAP, &metrics, 0, nullptr, &identity);
+    return size != GDI_ERROR && size > 0;
+}
+
+bool DrawsAll(HDC dc, const Face& face, const wchar_t* sample) {
+    const HFONT font = CreateFace(face, 16, false, false, false);
     if (!font) return false;
     const HGDIOBJ old = ::SelectObject(dc, font);
-    static const wchar_t kSample[] = L"\u4E2D\u6587a0:";  // Chinese, a letter, a digit, a colon
-    WORD glyphs[5] = {};
-    const DWORD count = ::GetGlyphIndicesW(dc, kSample, 5, glyphs, GGI_MARK_NONEXISTING_GLYPHS);
-    bool all = count == 5;
-    for (WORD glyph : glyphs) all = all && glyph != 0xFFFF;
+    bool all = true;
+    for (const wchar_t* ch = sample; *ch && all; ++ch) all = DrawsCharacter(dc, *ch);
     ::SelectObject(dc, old);
     ::DeleteObject(font);
     return all;
 }
 
-void ChooseFace() {
-    if (g_face) return;
-    g_face = new std::wstring();
-    std::vector<std::wstring> faces;
-    LOGFONTW query = {};
-    query.lfCharSet = GB2312_CHARSET;
+bool HasFace(const std::vector<std::wstring>& faces, const wchar_t* name, std::wstring* found) {
+    for (const std::wstring& face : faces) {
+        if (::lstrcmpiW(face.c_str(), name) == 0) {
+            *found = face;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ChooseFaces() {
+    if (g_faces) return;
+    g_faces = new std::vector<Face>();
     const HDC dc = ::GetDC(nullptr);
-    ::EnumFontFamiliesExW(dc, &query, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
-    static const wchar_t* const kPreferred[] = {
+    const std::vector<std::wstring> chinese = EnumerateFaces(dc, GB2312_CHARSET);
+    const std::vector<std::wstring> all = EnumerateFaces(dc, DEFAULT_CHARSET);
+
+    static const wchar_t* const kMain[] = {
         L"SimSun", L"\u5B8B\u4F53", L"NSimSun", L"\u65B0\u5B8B\u4F53", L"Microsoft YaHei", L"\u5FAE\u8F6F\u96C5\u9ED1",
         L"SimHei", L"\u9ED1\u4F53", L"WenQuanYi Micro Hei", L"\u6587\u6CC9\u9A7F\u5FAE\u7C73\u9ED1",
         L"WenQuanYi Zen Hei", L"\u6587\u6CC9\u9A7F\u6B63\u9ED1", L"Noto Sans CJK SC", L"Source Han Sans SC",
         L"AR PL UMing CN",
     };
     std::vector<std::wstring> candidates;
-    for (const wchar_t* preferred : kPreferred)
-        for (const std::wstring& face : faces)
-            if (::lstrcmpiW(face.c_str(), preferred) == 0) candidates.push_back(face);
-    candidates.insert(candidates.end(), faces.begin(), faces.end());
-    for (const std::wstring& face : candidates) {
-        if (HasGlyphs(dc, face)) {
-            *g_face = face;
-            g_charset = GB2312_CHARSET;
+    std::wstring name;
+    for (const wchar_t* preferred : kMain)
+        if (HasFace(chinese, preferred, &name)) candidates.push_back(name);
+    candidates.insert(candidates.end(), chinese.begin(), chinese.end());
+    Face main{L"", DEFAULT_CHARSET, {}};  // without a face the font mapper picks one
+    for (const std::wstring& candidate : candidates) {
+        const Face face{candidate, GB2312_CHARSET, {}};
+        if (DrawsAll(dc, face, L"\u4E2D\u6587a0:")) {  // Chinese, a letter, a digit, a colon
+            main = face;
             break;
         }
     }
+    g_faces->push_back(main);
+
+    static const wchar_t* const kFallbacks[] = {
+        L"SimSun", L"\u5B8B\u4F53", L"Microsoft YaHei", L"Arial Unicode MS", L"Segoe UI Symbol", L"Arial", L"Tahoma",
+        L"DejaVu Sans", L"Droid Sans Fallback", L"Noto Sans CJK SC",
+    };
+    for (const wchar_t* fallback : kFallbacks) {
+        if (!HasFace(all, fallback, &name) || ::lstrcmpiW(name.c_str(), main.name.c_str()) == 0) continue;
+        g_faces->push_back(Face{name, DEFAULT_CHARSET, {}});
+    }
+    for (Face& face : *g_faces) face.coverage.assign(0x10000, 0);
     ::ReleaseDC(nullptr, dc);
-    // Without one the font mapper picks a face for the default character set.
 }
 
-int FontKey(const TextStyle& style) {
+int StyleKey(const TextStyle& style) {
     return (std::max(1, std::min(7, style.size)) - 1) * 8 + (style.bold ? 4 : 0) + (style.italic ? 2 : 0) +
            (style.underline ? 1 : 0);
 }
 
-const int kFontKeys = 7 * 8;
+const int kStyleKeys = 7 * 8;
 
 COLORREF ToColorRef(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
@@ -102,60 +150,106 @@ std::wstring Widen(const char* text, size_t length) {
     return wide;
 }
 
-// Measures with the view's fonts in a memory DC of its own.
+// The view's fonts: measures text for the layout and draws it, each
+// character in the first face that draws it.
 class GdiMeasurer : public TextMeasurer {
 public:
-    GdiMeasurer() : m_dc(::CreateCompatibleDC(nullptr)) { ChooseFace(); }
+    GdiMeasurer() : m_dc(::CreateCompatibleDC(nullptr)) { ChooseFaces(); }
     ~GdiMeasurer() override {
         ::DeleteDC(m_dc);
-        for (HFONT font : m_fonts)
-            if (font) ::DeleteObject(font);
+        for (auto& entry : m_fonts) ::DeleteObject(entry.second);
     }
     GdiMeasurer(const GdiMeasurer&) = delete;
     GdiMeasurer& operator=(const GdiMeasurer&) = delete;
 
-    HFONT Font(const TextStyle& style) {
-        HFONT& font = m_fonts[FontKey(style)];
-        if (!font) {
-            font = ::CreateFontW(-FontPixelSize(style.size), 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, style.italic,
-                                 style.underline, FALSE, g_charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, g_face->c_str());
-        }
+    HFONT Font(size_t face, const TextStyle& style) {
+        const int key = static_cast<int>(face) * kStyleKeys + StyleKey(style);
+        auto found = m_fonts.find(key);
+        if (found != m_fonts.end()) return found->second;
+        const HFONT font = CreateFace((*g_faces)[face], FontPixelSize(style.size), style.bold, style.italic,
+                                      style.underline);
+        m_fonts.emplace(key, font);
         return font;
     }
 
     int Width(const TextStyle& style, const char* text, size_t length) override {
-        const int key = FontKey(style);
         const bool cacheable = length <= 16;
         std::string cacheKey;
         if (cacheable) {
-            cacheKey.assign(1, static_cast<char>(key));
+            cacheKey.assign(1, static_cast<char>(StyleKey(style)));
             cacheKey.append(text, length);
             auto found = m_widths.find(cacheKey);
             if (found != m_widths.end()) return found->second;
         }
-        const std::wstring wide = Widen(text, length);
-        ::SelectObject(m_dc, Font(style));
-        SIZE size = {};
-        ::GetTextExtentPoint32W(m_dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        const int width = WideWidth(style, Widen(text, length));
         if (cacheable) {
             if (m_widths.size() > 100000) m_widths.clear();
-            m_widths.emplace(std::move(cacheKey), static_cast<int>(size.cx));
+            m_widths.emplace(std::move(cacheKey), width);
         }
-        return size.cx;
+        return width;
     }
 
     void Metrics(const TextStyle& style, int* ascent, int* descent) override {
-        ::SelectObject(m_dc, Font(style));
+        ::SelectObject(m_dc, Font(0, style));
         TEXTMETRICW metrics = {};
         ::GetTextMetricsW(m_dc, &metrics);
         *ascent = metrics.tmAscent;
         *descent = metrics.tmDescent + metrics.tmExternalLeading;
     }
 
+    // Draws text with its top left at x, y; the baseline is the main face's.
+    void Draw(HDC dc, int x, int y, const TextStyle& style, const std::wstring& text) {
+        int ascent = 0, descent = 0;
+        Metrics(style, &ascent, &descent);
+        ::SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+        ForEachRun(text, [&](size_t face, const wchar_t* run, int length) {
+            ::SelectObject(dc, Font(face, style));
+            ::TextOutW(dc, x, y + ascent, run, length);
+            SIZE size = {};
+            ::GetTextExtentPoint32W(dc, run, length, &size);
+            x += size.cx;
+        });
+    }
+
 private:
+    int WideWidth(const TextStyle& style, const std::wstring& text) {
+        int width = 0;
+        ForEachRun(text, [&](size_t face, const wchar_t* run, int length) {
+            ::SelectObject(m_dc, Font(face, style));
+            SIZE size = {};
+            ::GetTextExtentPoint32W(m_dc, run, length, &size);
+            width += size.cx;
+        });
+        return width;
+    }
+
+    size_t FaceFor(wchar_t ch) {
+        for (size_t i = 0; i < g_faces->size(); ++i) {
+            unsigned char& known = (*g_faces)[i].coverage[static_cast<unsigned>(ch)];
+            if (!known) {
+                TextStyle probe;
+                ::SelectObject(m_dc, Font(i, probe));
+                known = DrawsCharacter(m_dc, ch) ? 1 : 2;
+            }
+            if (known == 1) return i;
+        }
+        return 0;
+    }
+
+    template <typename F>
+    void ForEachRun(const std::wstring& text, F&& run) {
+        size_t start = 0;
+        while (start < text.size()) {
+            const size_t face = FaceFor(text[start]);
+            size_t end = start + 1;
+            while (end < text.size() && FaceFor(text[end]) == face) ++end;
+            run(face, text.data() + start, static_cast<int>(end - start));
+            start = end;
+        }
+    }
+
     HDC m_dc;
-    HFONT m_fonts[kFontKeys] = {};
+    std::unordered_map<int, HFONT> m_fonts;
     std::unordered_map<std::string, int> m_widths;
 };
 
@@ -308,10 +402,8 @@ void PaintPage(HDC dc, ViewState* state, int dx, int dy, const RECT& client) {
             const int x = fragment.x + dx;
             if (x >= client.right || x + fragment.width <= 0) continue;
             const TextStyle& style = state->document.items[fragment.item].style;
-            ::SelectObject(dc, state->measurer.Font(style));
             ::SetTextColor(dc, ToColorRef(style.color));
-            const std::wstring& text = state->fragmentText[index];
-            ::TextOutW(dc, x, fragment.y + dy, text.c_str(), static_cast<int>(text.size()));
+            state->measurer.Draw(dc, x, fragment.y + dy, style, state->fragmentText[index]);
         }
     }
     for (const Bullet& bullet : layout.bullets) {
