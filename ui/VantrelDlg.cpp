@@ -1,8 +1,10 @@
 #include "ui/VantrelDlg.h"
 
+#include "base/Messages.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
 #include "ui/PaneRequest.h"
+#include "ui/SetDialog.h"
 #include "ui/StartupWorker.h"
 #include "wnd/WinApp.h"
 
@@ -41,6 +43,10 @@ const MessageEntry<CVantrelDlg> CVantrelDlg::kMessages[] = {
     OnCommandRange<CVantrelDlg>(IDC_PORTAL_SINA, IDC_PORTAL_NETEASE, STN_CLICKED, &CVantrelDlg::OnPortal),
     OnCommand<CVantrelDlg>(IDC_SETTINGS, BN_CLICKED, &CVantrelDlg::OnSettings),
     OnCommandRange<CVantrelDlg>(IDC_CAT_FIRST, IDC_CAT_LAST, BN_CLICKED, &CVantrelDlg::OnCategory),
+    OnCommand<CVantrelDlg>(IDC_FEEDBACK, STN_CLICKED, &CVantrelDlg::OnFeedback),
+    OnMessage<CVantrelDlg>(WM_TRAYNOTIFY, &CVantrelDlg::OnTrayNotify),
+    OnCommand<CVantrelDlg>(IDM_TRAY_FEEDBACK, 0, &CVantrelDlg::OnFeedback),
+    OnCommand<CVantrelDlg>(IDM_TRAY_SHOW, 0, &CVantrelDlg::OnTrayShow),
     OnEvent<CVantrelDlg>(WM_CLOSE, &CVantrelDlg::OnClose),
     OnEvent<CVantrelDlg>(WM_DESTROY, &CVantrelDlg::OnDestroy),
     OnMessage<CVantrelDlg>(kNavigatePaneMessage, &CVantrelDlg::OnNavigatePane),
@@ -51,6 +57,8 @@ CVantrelDlg::CVantrelDlg(CWnd* parent)
       m_hIcon(::LoadIconA(ResourceModule(), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
 
 bool CVantrelDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    // A registered message has no fixed number for the table.
+    if (OnTaskbarMessage(message)) return true;
     return DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
            CDialog::OnWndMsg(message, wParam, lParam, result);
 }
@@ -146,16 +154,24 @@ void CVantrelDlg::OnSetfocusKeyword() {
 }
 
 void CVantrelDlg::OnSettings() {
-    // The settings dialog is not part of the program yet.
-}
-
-void CVantrelDlg::OnClose() {
-    // Until the window can hide in the notification area, closing it ends
-    // the program like Cancel.
-    OnCancel();
+    CSetDialog dialog;
+    const INT_PTR result = dialog.DoModal();
+    if (result == -1) {
+        ShowMessage("Dialog box could not be created!");
+    } else if (result == IDOK) {
+        // A list box takes its sort style only when it is created: the city
+        // list keeps the order of the region list file.
+        const HWND list = m_listCities.GetSafeHwnd();
+        ::SetWindowLongPtrA(list, GWL_STYLE, ::GetWindowLongPtrA(list, GWL_STYLE) | LBS_SORT);
+        m_listCities.Invalidate(TRUE);
+        // The dialog has stored the count; the start-up worker's grabber is
+        // not told.
+        m_grabber.SetNewsCount(ReadNewsCount());
+    }
 }
 
 void CVantrelDlg::OnDestroy() {
+    RemoveTrayIcon();
     DiscardPaneRequests(m_hWnd);
     Default();
 }

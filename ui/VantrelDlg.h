@@ -26,11 +26,21 @@ private:
     LRESULT OnQueryDragIcon(WPARAM, LPARAM);
     void OnSetfocusKeyword();
     void OnSettings();
-    void OnClose();
     void OnDestroy();
     LRESULT OnNavigatePane(WPARAM, LPARAM request);
     void SetButtonIcons();
     void RaiseTickerFrames();
+
+    // Notification icon and its menu (TrayIcon.cpp)
+    void OnClose();
+    void HideToTray();
+    LRESULT OnTrayNotify(WPARAM iconId, LPARAM mouseMessage);
+    void OnTrayShow();
+    void OnFeedback();
+    void AddTrayIcon();
+    void RemoveTrayIcon();
+    // True for the shell's taskbar-created broadcast.
+    bool OnTaskbarMessage(UINT message);
 
     // Regions (RegionLabels.cpp)
     void ExtractRegionFile();
@@ -101,4 +111,7 @@ private:
     // The Windows directory followed by "\\system32\\"; set once in
     // OnInitDialog, before the worker gets its copy.
     CString m_strOutputDir;
+    // Whether the notification icon has been added: it stays from the first
+    // close until the window is destroyed, and a restarted shell gets it again.
+    bool m_bTrayIcon = false;
 };

@@ -10,7 +10,14 @@ const MessageEntry<CDialog> CDialog::kMessages[] = {
 };
 
 INT_PTR CDialog::DoModal() {
-    const HWND parent = m_parent ? m_parent->GetSafeHwnd() : nullptr;
+    HWND parent = m_parent ? m_parent->GetSafeHwnd() : nullptr;
+    // Without a parent the dialog is owned by the application's main window,
+    // which it disables while it runs.
+    if (!m_parent) {
+        const CWinApp* app = CWinApp::Instance();
+        const CWnd* mainWnd = app ? app->m_pMainWnd : nullptr;
+        if (mainWnd && mainWnd != this && ::IsWindow(mainWnd->GetSafeHwnd())) parent = mainWnd->GetSafeHwnd();
+    }
     const INT_PTR result = ::DialogBoxParamA(ResourceModule(), MAKEINTRESOURCEA(m_templateId), parent,
                                              &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
     m_hWnd = nullptr;

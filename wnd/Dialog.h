@@ -8,6 +8,7 @@
 
 class CDialog : public CWnd {
 public:
+    // Without a parent the application's main window owns the dialog.
     explicit CDialog(UINT templateId, CWnd* parent = nullptr) : m_templateId(templateId), m_parent(parent) {}
 
     // Runs the dialog; returns the value given to EndDialog, or -1 when the

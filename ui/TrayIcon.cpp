@@ -1,0 +1,118 @@
+// The main window's notification icon: closing the window hides it behind
+// the icon; the icon's double click and its menu bring it back, open the
+// feedback page or end the program.
+#include "ui/VantrelDlg.h"
+
+#include <shellapi.h>
+
+#include <cstddef>
+
+#include "news/Services.h"
+#include "res/resource.h"
+#include "wnd/WinApp.h"
+
+namespace {
+
+// The narrow record with the 128-byte tip: on 32-bit Windows version 3 of
+// the record (up to the balloon GUID), on 64-bit version 2, whose wider
+// fields fill the same 504 bytes without the GUID.
+const DWORD kTrayRecordSize = 504;
+#ifdef _WIN64
+static_assert(kTrayRecordSize == offsetof(NOTIFYICONDATAA, guidItem), "tray record size");
+#else
+static_assert(kTrayRecordSize == offsetof(NOTIFYICONDATAA, guidItem) + sizeof(GUID), "tray record size");
+#endif
+
+const char kTrayTip[] = "雁鸣快览最小化";
+
+// Broadcast by the shell when it has (re)created the taskbar, which then
+// holds no icons.
+UINT TaskbarCreatedMessage() {
+    static const UINT message = ::RegisterWindowMessageA("TaskbarCreated");
+    return message;
+}
+
+NOTIFYICONDATAA TrayRecord(HWND window) {
+    NOTIFYICONDATAA record;
+    ::ZeroMemory(&record, sizeof record);
+    record.cbSize = kTrayRecordSize;
+    record.hWnd = window;
+    record.uID = IDI_TRAY;
+    return record;
+}
+
+}  // namespace
+
+bool CVantrelDlg::OnTaskbarMessage(UINT message) {
+    const UINT taskbarCreated = TaskbarCreatedMessage();
+    if (taskbarCreated == 0 || message != taskbarCreated) return false;
+    // The icon is the window's only way back once it is hidden.
+    if (m_bTrayIcon) AddTrayIcon();
+    return true;
+}
+
+void CVantrelDlg::OnClose() {
+    // Closing does not end the program: only OK and Cancel do.
+    HideToTray();
+}
+
+void CVantrelDlg::HideToTray() {
+    AddTrayIcon();
+    ShowWindow(SW_HIDE);
+}
+
+void CVantrelDlg::AddTrayIcon() {
+    NOTIFYICONDATAA record = TrayRecord(m_hWnd);
+    record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    record.uCallbackMessage = WM_TRAYNOTIFY;
+    record.hIcon = ::LoadIconA(ResourceModule(), MAKEINTRESOURCEA(IDI_TRAY));
+    ::lstrcpynA(record.szTip, kTrayTip, sizeof record.szTip);
+    // A second close adds it again; the shell refuses the duplicate.
+    ::Shell_NotifyIconA(NIM_ADD, &record);
+    m_bTrayIcon = true;
+}
+
+void CVantrelDlg::RemoveTrayIcon() {
+    if (!m_bTrayIcon) return;
+    // Left behind, the icon of an ended program stays in the tray until the
+    // mouse passes over it.
+    NOTIFYICONDATAA record = TrayRecord(m_hWnd);
+    ::Shell_NotifyIconA(NIM_DELETE, &record);
+    m_bTrayIcon = false;
+}
+
+LRESULT CVantrelDlg::OnTrayNotify(WPARAM iconId, LPARAM mouseMessage) {
+    if (iconId != IDI_TRAY) return 1;
+    switch (static_cast<UINT>(mouseMessage)) {
+        case WM_LBUTTONDBLCLK:
+            ShowWindow(SW_SHOW);
+            break;
+        case WM_RBUTTONUP: {
+            POINT cursor{};
+            ::GetCursorPos(&cursor);
+            const HMENU menu = ::CreatePopupMenu();
+            if (!menu) break;
+            ::AppendMenuA(menu, MF_STRING, IDM_TRAY_SHOW, "显示");
+            ::AppendMenuA(menu, MF_STRING, IDM_TRAY_FEEDBACK, "留言反馈");
+            ::AppendMenuA(menu, MF_STRING, IDCANCEL, "退出");
+            // Without the foreground the menu stays open when the user clicks
+            // elsewhere; the message afterwards lets the next right click open
+            // it at the first try.
+            ::SetForegroundWindow(m_hWnd);
+            ::TrackPopupMenu(menu, 0, cursor.x, cursor.y, 0, m_hWnd, nullptr);
+            PostMessage(WM_NULL);
+            ::DestroyMenu(menu);
+            break;
+        }
+        default:
+            break;
+    }
+    return 0;
+}
+
+void CVantrelDlg::OnTrayShow() { ShowWindow(SW_SHOW); }
+
+void CVantrelDlg::OnFeedback() {
+    const CString address = services::BaseAddress(Service::Feedback);
+    ::ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
