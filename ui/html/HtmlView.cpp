@@ -328,33 +328,6 @@ void UpdateScrollBar(HWND hwnd, const ViewState* state) {
     ::SetScrollInfo(hwnd, SB_VERT, &info, TRUE);
 }
 
-void DoLayout(HWND hwnd, ViewState* state) {
-    if (state->inLayout) return;
-    state->inLayout = true;
-    // The bar stays (disabled when the page fits) so that the width the page
-    // is wrapped to does not depend on the page; a marquee has none.
-    ::ShowScrollBar(hwnd, SB_VERT, state->marquee ? FALSE : TRUE);
-    const RECT client = ClientRect(hwnd);
-    LayoutOptions options;
-    options.width = static_cast<int>(client.right);
-    options.singleLine = state->marquee;
-    if (state->marquee) options.margin = 0;
-    state->layout = LayOut(state->document, state->measurer, options);
-    state->layoutWidth = static_cast<int>(client.right);
-
-    state->fragmentText.clear();
-    state->fragmentText.reserve(state->layout.fragments.size());
-    for (const Fragment& fragment : state->layout.fragments) {
-        const std::string& text = state->document.items[fragment.item].text;
-        state->fragmentText.push_back(Widen(text.data() + fragment.start, fragment.length));
-    }
-    state->scrollY = std::max(0, std::min(state->scrollY, MaxScroll(hwnd, state)));
-    state->marqueePlaced = false;
-    UpdateScrollBar(hwnd, state);
-    state->inLayout = false;
-    ::InvalidateRect(hwnd, nullptr, FALSE);
-}
-
 // The part of the client area that no window above the view, or above one of
 // its ancestors, covers (the main window lays frames over the ticker's edges).
 RECT UncoveredRect(HWND hwnd) {
@@ -384,6 +357,34 @@ void PlaceMarquee(HWND hwnd, ViewState* state) {
     const RECT box = UncoveredRect(hwnd);
     const int lineHeight = state->layout.lines.empty() ? 0 : state->layout.lines.front().height;
     state->marqueeTop = static_cast<int>(box.top + box.bottom) / 2 - lineHeight / 2;
+}
+
+void DoLayout(HWND hwnd, ViewState* state) {
+    if (state->inLayout) return;
+    state->inLayout = true;
+    // The bar stays (disabled when the page fits) so that the width the page
+    // is wrapped to does not depend on the page; a marquee has none.
+    ::ShowScrollBar(hwnd, SB_VERT, state->marquee ? FALSE : TRUE);
+    const RECT client = ClientRect(hwnd);
+    LayoutOptions options;
+    options.width = static_cast<int>(client.right);
+    options.singleLine = state->marquee;
+    if (state->marquee) options.margin = 0;
+    state->layout = LayOut(state->document, state->measurer, options);
+    state->layoutWidth = static_cast<int>(client.right);
+
+    state->fragmentText.clear();
+    state->fragmentText.reserve(state->layout.fragments.size());
+    for (const Fragment& fragment : state->layout.fragments) {
+        const std::string& text = state->document.items[fragment.item].text;
+        state->fragmentText.push_back(Widen(text.data() + fragment.start, fragment.length));
+    }
+    state->scrollY = std::max(0, std::min(state->scrollY, MaxScroll(hwnd, state)));
+    state->marqueePlaced = false;
+    if (state->marquee) PlaceMarquee(hwnd, state);
+    UpdateScrollBar(hwnd, state);
+    state->inLayout = false;
+    ::InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 // ---------------------------------------------------------------- painting
@@ -454,9 +455,9 @@ void Paint(HWND hwnd, ViewState* state) {
 
 // ---------------------------------------------------------------- input
 
-int LinkAtClient(HWND hwnd, const ViewState* state, int x, int y) {
-    (void)hwnd;
+int LinkAtClient(HWND hwnd, ViewState* state, int x, int y) {
     if (state->marquee) {
+        PlaceMarquee(hwnd, state);
         const int lineTop = state->layout.lines.empty() ? 0 : state->layout.lines.front().top;
         return LinkAt(state->layout, x - state->marqueeX, y - (state->marqueeTop - lineTop));
     }

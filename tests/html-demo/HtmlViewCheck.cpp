@@ -1,0 +1,173 @@
+// html-view-check: drives the built-in HTML view window through its messages
+// and checks what a user would meet: the window text, which links a click
+// opens (never a local one), the hand cursor over links, reloading a
+// rewritten file, a missing file, and the marquee that moves by its scroll
+// amount each step, stops under the mouse and goes on when the mouse leaves.
+// The marquee's steps are sent as timer messages, so nothing depends on time.
+// Needs an X display under Wine; exits 0 when every check holds.
+#include <windows.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui/html/HtmlView.h"
+
+namespace {
+
+int g_failures = 0;
+std::vector<std::string> g_opened;
+
+void Check(bool ok, const char* what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
+    if (!ok) ++g_failures;
+}
+
+void Record(const char* address) { g_opened.push_back(address); }
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+void Click(HWND view, int x, int y) {
+    ::SendMessageA(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ::SendMessageA(view, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// Clicks every point of a grid over the view; returns the addresses opened.
+std::set<std::string> ClickEverywhere(HWND view, int step) {
+    RECT client;
+    ::GetClientRect(view, &client);
+    g_opened.clear();
+    for (int y = 0; y < client.bottom; y += step)
+        for (int x = 0; x < client.right; x += step) Click(view, x, y);
+    return std::set<std::string>(g_opened.begin(), g_opened.end());
+}
+
+// The first point of a grid where a click opens something, or {-1, -1}.
+POINT FirstLinkPoint(HWND view, int step) {
+    RECT client;
+    ::GetClientRect(view, &client);
+    for (int y = 0; y < client.bottom; y += step) {
+        for (int x = 0; x < client.right; x += step) {
+            g_opened.clear();
+            Click(view, x, y);
+            if (!g_opened.empty()) return POINT{x, y};
+        }
+    }
+    return POINT{-1, -1};
+}
+
+// The leftmost x on row y where a click opens something, or -1.
+int LeftmostLinkX(HWND view, int y) {
+    RECT client;
+    ::GetClientRect(view, &client);
+    for (int x = 0; x < client.right; ++x) {
+        g_opened.clear();
+        Click(view, x, y);
+        if (!g_opened.empty()) return x;
+    }
+    return -1;
+}
+
+HCURSOR CursorAt(HWND view, int x, int y) {
+    POINT point = {x, y};
+    ::ClientToScreen(view, &point);
+    ::SetCursorPos(point.x, point.y);
+    ::SendMessageA(view, WM_SETCURSOR, reinterpret_cast<WPARAM>(view), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return ::GetCursor();
+}
+
+std::string WindowText(HWND window) {
+    char text[MAX_PATH] = "";
+    ::GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+int main() {
+    Check(::GetACP() == 936, "the ANSI code page is 936 (run with LC_ALL=zh_CN.UTF-8)");
+    char directory[MAX_PATH];
+    ::GetTempPathA(sizeof directory, directory);
+    const std::string page = std::string(directory) + "html-view-check.html";
+    const std::string ticker = std::string(directory) + "html-view-check-ticker.html";
+    html::HtmlView::SetLinkOpener(&Record);
+
+    const HINSTANCE instance = ::GetModuleHandleA(nullptr);
+    WNDCLASSA frameClass = {};
+    frameClass.lpfnWndProc = &::DefWindowProcA;
+    frameClass.hInstance = instance;
+    frameClass.lpszClassName = "HtmlViewCheck";
+    ::RegisterClassA(&frameClass);
+    const HWND frame = ::CreateWindowExA(0, "HtmlViewCheck", "html-view-check", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                         0, 500, 400, nullptr, nullptr, instance, nullptr);
+    const RECT rect = {0, 0, 400, 300};
+    const HWND view = html::HtmlView::Create(frame, 1, rect, WS_CHILD | WS_VISIBLE);
+    Check(view != nullptr, "the view is created");
+    if (!view) return 1;
+
+    // A page with a web link and a local one (the headline page's shape).
+    WriteFile(page,
+              "<p><font size=\"3\" color=\"red\">目前最新闻</font></p>"
+              "<a href=\"http://n.example/1.htm\" target=\"_blank\">标题一</a> <span>新华网 14:27</span></li><p>"
+              "<a href=\"file:///C:/windows/notepad.exe\">本地程序</a><p>"
+              "<a href=\"calc.exe\">计算器</a><p>");
+    html::HtmlView::Navigate(view, page.c_str());
+    Check(WindowText(view) == page, "the window text is the address navigated to");
+    const std::set<std::string> opened = ClickEverywhere(view, 3);
+    Check(opened == std::set<std::string>{"http://n.example/1.htm"}, "clicks open the web link and nothing local");
+    const POINT link = FirstLinkPoint(view, 3);
+    Check(link.x >= 0, "the web link can be clicked");
+    const HCURSOR hand = ::LoadCursor(nullptr, IDC_HAND);
+    const HCURSOR arrow = ::LoadCursor(nullptr, IDC_ARROW);
+    Check(CursorAt(view, link.x, link.y) == hand, "the cursor is a hand over a link");
+    Check(CursorAt(view, 2, 2) == arrow, "the cursor is an arrow elsewhere");
+
+    // The same address again after the file was rewritten: the new page.
+    WriteFile(page, "<a href=\"https://other.example/\">另一条</a>");
+    html::HtmlView::Navigate(view, page.c_str());
+    Check(ClickEverywhere(view, 3) == std::set<std::string>{"https://other.example/"},
+          "navigating to the same address again reads the file again");
+
+    // A missing file: an empty page, the address still kept.
+    const std::string missing = std::string(directory) + "html-view-check-missing.html";
+    ::DeleteFileA(missing.c_str());
+    html::HtmlView::Navigate(view, missing.c_str());
+    Check(WindowText(view) == missing && ClickEverywhere(view, 5).empty(), "a missing file shows an empty page");
+
+    // The ticker: one marquee line, 3 pixels a step.
+    WriteFile(ticker,
+              "<marquee onmousemove=\"stop()\" onmouseout=\"start()\" scrollamount=3>"
+              "<a href=\"http://hot.example/1\" target=\"_blank\"><font size=2 color=red>神舟七号</FONT></a>    "
+              "<a href=\"http://hot.example/2\" target=\"_blank\"><font size=2 color=red>金融危机</FONT></a>    "
+              "</marquee>");
+    ::MoveWindow(view, 0, 0, 400, 30, TRUE);
+    html::HtmlView::Navigate(view, ticker.c_str());
+    const int row = 15;  // the line is centred in the view
+    Check(LeftmostLinkX(view, row) == -1, "the marquee starts beyond the right edge");
+    for (int i = 0; i < 50; ++i) ::SendMessageA(view, WM_TIMER, 1, 0);
+    const int x1 = LeftmostLinkX(view, row);
+    Check(x1 == 400 - 150, "after 50 steps the line has come in 150 pixels");
+    ::SendMessageA(view, WM_TIMER, 1, 0);
+    Check(LeftmostLinkX(view, row) == x1 - 3, "one step moves it 3 pixels left");
+    ::SendMessageA(view, WM_MOUSEMOVE, 0, MAKELPARAM(200, row));
+    for (int i = 0; i < 5; ++i) ::SendMessageA(view, WM_TIMER, 1, 0);
+    Check(LeftmostLinkX(view, row) == x1 - 3, "it stands still while the mouse is over it");
+    ::SendMessageA(view, WM_MOUSELEAVE, 0, 0);
+    ::SendMessageA(view, WM_TIMER, 1, 0);
+    Check(LeftmostLinkX(view, row) == x1 - 6, "it moves on when the mouse has left");
+    g_opened.clear();
+    Click(view, x1 - 6 + 2, row);
+    Check(g_opened == std::vector<std::string>{"http://hot.example/1"}, "a click on a keyword opens its link");
+
+    ::DestroyWindow(frame);
+    ::DeleteFileA(page.c_str());
+    ::DeleteFileA(ticker.c_str());
+    std::printf("%s\n", g_failures ? "FAILED" : "all checks passed");
+    return g_failures ? 1 : 0;
+}
