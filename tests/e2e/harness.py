@@ -244,6 +244,7 @@ class Harness:
         self.service = None
         self._xvfb = None
         self._server_started = False
+        self._wineserver_process = None
         self._apps = []
         self._driver_calls = 0
         self.windir = None
@@ -281,10 +282,9 @@ class Harness:
             subprocess.call([self.wineserver, "-k"], env=self.env(), stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
-                subprocess.call([self.wineserver, "-w"], env=self.env(), timeout=60, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                self._wineserver_process.wait(timeout=60)
             except subprocess.TimeoutExpired:
-                pass
+                self._wineserver_process.kill()
             self._server_started = False
         for gate in self.gates.values():
             gate.close()
@@ -344,12 +344,32 @@ class Harness:
             shutil.rmtree(self.prefix)
         os.makedirs(self.prefix)
         with open(os.path.join(self.work, "wineboot.log"), "wb") as log:
-            subprocess.call([self.wineserver, "-p"], env=self.env(), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+            # In the foreground as our child, so that it (and every Wine process with it) ends
+            # when the harness ends, however it ends.
+            self._wineserver_process = subprocess.Popen(
+                [self.wineserver, "-f", "-p"], env=self.env(), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                preexec_fn=_die_with_parent)
             self._server_started = True
+            self._wait_for_server_socket()
             rc = subprocess.call(["wine", "wineboot", "--init"], env=self.env(), stdin=subprocess.DEVNULL,
                                  stdout=log, stderr=log, timeout=600)
         if rc != 0:
             raise HarnessError("wineboot failed (see %s)" % os.path.join(self.work, "wineboot.log"))
+
+    def _wait_for_server_socket(self):
+        """Until the prefix's wineserver listens, so that no Wine process starts a second one."""
+        info = os.stat(self.prefix)
+        server = "server-%x-%x" % (info.st_dev, info.st_ino)
+        # Upstream Wine keeps it in /tmp/.wine-UID, Debian's in a directory /tmp/wine-XXXXXX.
+        patterns = [os.path.join("/tmp", ".wine-%d" % os.getuid(), server, "socket"),
+                    os.path.join("/tmp", "wine-*", server, "socket")]
+        for _ in range(600):
+            if any(glob.glob(pattern) for pattern in patterns):
+                return
+            if self._wineserver_process.poll() is not None:
+                break
+            time.sleep(0.05)
+        raise HarnessError("the wineserver did not start (see %s)" % os.path.join(self.work, "wineboot.log"))
 
     def _install(self):
         """Copies the program with its DLLs and start page into INSTALL_DIR."""
@@ -416,7 +436,7 @@ class Harness:
         log_path = os.path.join(self.work, "app-%s.log" % label)
         log = open(log_path, "wb")
         process = subprocess.Popen(["wine", INSTALL_DIR + "\\Vantrel.exe"], env=self.env(), cwd=self.work,
-                                   stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+                                   stdin=subprocess.DEVNULL, stdout=log, stderr=log, preexec_fn=_die_with_parent)
         log.close()
         app = App(self, process, log_path)
         self._apps.append(app)

@@ -21,6 +21,7 @@ PROMPT = "在这里输入您的新闻关键字"
 HEADLINE = "/n?bypass=lamp&m=other&v=headline&pn=1"
 HOTKEY = "/buzz.php?p=top10"
 WAIT = 60000  # ms; a bound for what must happen, never a speed requirement
+SETTLED = 15000  # ms; the same for a pane that a finished command has already told to navigate
 
 # Button, class, "from" value and title of the thirteen category pages.
 CATEGORIES = [
@@ -43,6 +44,10 @@ SICHUAN = ("成都 广元 绵阳 德阳 南充 广安 遂宁 内江 乐山 宜�
 FAILED_DOWNLOAD = ["CInternetException", "fail"]
 
 RUN = None
+
+
+def search_target(keyword):
+    return "/ns?word=" + ref.encode(ref.gbk(keyword)) + "&tn=news&from=news&cl=2&rn=20&ct=1"
 
 
 def setUpModule():
@@ -74,8 +79,8 @@ class Scenario(unittest.TestCase):
     def text(self, control):
         return RUN.drive("text", control)["text"]
 
-    def wait_text(self, control, expected):
-        result = RUN.drive("wait-text", control, WAIT, expected)
+    def wait_text(self, control, expected, bound=WAIT):
+        result = RUN.drive("wait-text", control, bound, expected)
         self.assertEqual(result["text"], expected, "control %d showed %r" % (control, result["seen"]))
         return result["seen"]
 
@@ -114,6 +119,7 @@ class StartupAndKeyword(Scenario):
     def test_start_page_then_headlines_and_ticker_then_keyword_search_and_esc(self):
         news = RUN.gates["news"]
         news.hold(lambda target: target == HEADLINE)
+        self.addCleanup(news.release)
         RUN.remove_output("OutHtml.html")  # left by an earlier scenario
         mark = len(RUN.journal)
         app = self.launch("startup")
@@ -149,10 +155,10 @@ class StartupAndKeyword(Scenario):
         mark = len(RUN.journal)
         RUN.drive("click", 1044)
         self.assertEqual(self.boxes(), [])
-        self.assertEqual(len(RUN.requests_since(mark, "news")), 1)
+        self.assertEqual([t for _s, _m, t in RUN.requests_since(mark)], [search_target("长江")])
         files, _toggle = ref.search(RUN.service.urls["news"], ["长江"], 10)
         self.assertEqual(RUN.read_output("OutHtml.html"), files[0])
-        self.wait_text(1040, self.address("OutHtml.html"))
+        self.wait_text(1040, self.address("OutHtml.html"), SETTLED)
 
         # The keyword is gone when the edit gains the focus; an empty edit is refused, and so
         # is the prompt typed in again; the last search's file and page stay.
@@ -163,7 +169,6 @@ class StartupAndKeyword(Scenario):
         self.refuse_search("the prompt typed in")
 
         self.end_with_key(app, "esc")
-
 
     def refuse_search(self, case):
         before = RUN.read_output("OutHtml.html")  # None: no file
@@ -204,8 +209,7 @@ class RegionsAndCities(Scenario):
                 weather_query = ref.web_query("", city, "天气")
                 area_query = ref.web_query("", city, "区号")
                 self.assertEqual([s for s, _t in requests], ["news", "websearch", "websearch"], requests)
-                self.assertEqual(requests[0][1],
-                                 "/ns?word=" + ref.encode(ref.gbk(city)) + "&tn=news&from=news&cl=2&rn=20&ct=1")
+                self.assertEqual(requests[0][1], search_target(city))
                 self.assertEqual([t for _s, t in requests[1:]], [weather_query, area_query])
 
                 files, _toggle = ref.search(RUN.service.urls["news"], [city], 10)
@@ -217,12 +221,12 @@ class RegionsAndCities(Scenario):
                 area = ref.areacode(self.upstream("websearch", area_query)).decode("gbk")
                 self.assertEqual(area, code)
                 self.assertEqual(self.text(1051), area)
-                self.wait_text(1040, self.address("OutHtml.html"))
+                self.wait_text(1040, self.address("OutHtml.html"), SETTLED)
             if city == "北京":
                 self.assertEqual(len(lines), 4)
                 # Away from OutHtml.html, so that the next city's navigation shows.
                 RUN.drive("click", 1045)
-                self.wait_text(1040, self.address("SearchTopNewshtml.html"))
+                self.wait_text(1040, self.address("SearchTopNewshtml.html"), SETTLED)
         RUN.screenshot("city")
 
         # Enter in the keyword edit ends the program.
@@ -255,7 +259,7 @@ class NewsCommands(Scenario):
                 # From the search page, so that every command's own navigation shows.
                 RUN.drive("settext", 1043, "长江")
                 RUN.drive("click", 1044)
-                self.wait_text(1040, self.address("OutHtml.html"))
+                self.wait_text(1040, self.address("OutHtml.html"), SETTLED)
 
                 mark = len(RUN.journal)
                 RUN.drive("click", control)
@@ -273,7 +277,7 @@ class NewsCommands(Scenario):
                     expected = ref.category(page, title)
                 self.assertEqual(written, expected)
                 self.assertGreater(written.count(b"<p>"), 1 + 10, "too few items: the wrong page was cut")
-                self.wait_text(1040, self.address("SearchTopNewshtml.html"))
+                self.wait_text(1040, self.address("SearchTopNewshtml.html"), SETTLED)
         self.end_with_key(app, "esc")
 
 
@@ -300,13 +304,13 @@ class ServiceStopped(Scenario):
         self.assertEqual(self.take_boxes(6), [["CInternetException"], ["fail"]] * 3)
         self.assertEqual(self.text(1051), "未找到区号信息")
         self.assertEqual(RUN.read_output("OutHtml.html"), b"")
-        self.wait_text(1040, self.address("OutHtml.html"))
+        self.wait_text(1040, self.address("OutHtml.html"), SETTLED)
 
         # A category button.
         RUN.drive("click", 1061)
         self.assertEqual(self.take_boxes(2), [["CInternetException"], ["fail"]])
         self.assertEqual(RUN.read_output("SearchTopNewshtml.html"), ref.category(b"", "最新国内新闻"))
-        self.wait_text(1040, self.address("SearchTopNewshtml.html"))
+        self.wait_text(1040, self.address("SearchTopNewshtml.html"), SETTLED)
 
         self.end_with_key(app, "esc")
 
