@@ -11,7 +11,11 @@
 // inside a handler that opens a message box. A following `sync` sends
 // WM_NULL to the main window: sent messages are handled in order, so it
 // returns once the command's handler has ended or is showing a message box.
+//
+// Control ids name controls of the main window, or of the program's dialog
+// that a `dialog` command of the same run has found.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +30,9 @@ const DWORD kMessageTimeout = 60000;
 
 std::wstring g_caption = kDefaultCaption;
 HWND g_main = nullptr;
+// A dialog of the program that the control commands address instead of the
+// main window (command `dialog`).
+HWND g_dialog = nullptr;
 DWORD g_pid = 0;
 HANDLE g_process = nullptr;
 
@@ -135,7 +142,7 @@ HWND Main() {
 }
 
 HWND Control(long id) {
-    HWND control = GetDlgItem(Main(), static_cast<int>(id));
+    HWND control = GetDlgItem(g_dialog ? g_dialog : Main(), static_cast<int>(id));
     if (!control) Fail("no control " + std::to_string(id));
     return control;
 }
@@ -173,7 +180,8 @@ std::vector<HWND> Boxes() {
         [](HWND window, LPARAM param) -> BOOL {
             DWORD pid = 0;
             GetWindowThreadProcessId(window, &pid);
-            if (pid == g_pid && window != g_main && IsWindowVisible(window) && ClassOf(window) == L"#32770")
+            if (pid == g_pid && window != g_main && window != g_dialog && IsWindowVisible(window) &&
+                ClassOf(window) == L"#32770")
                 reinterpret_cast<Search*>(param)->boxes->push_back(window);
             return TRUE;
         },
@@ -308,6 +316,159 @@ std::string ReadFileHex(const std::wstring& path) {
     }
     CloseHandle(file);
     return "{\"exists\":true,\"hex\":\"" + hex + "\"}";
+}
+
+// Numbers as C writes them: decimal, or hexadecimal after 0x.
+long long AnyNumber(const std::wstring& text, const char* what) {
+    wchar_t* end = nullptr;
+    const long long value = std::wcstoll(text.c_str(), &end, 0);
+    if (text.empty() || *end) Fail(std::string("not a number for ") + what + ": " + Utf8(text));
+    return value;
+}
+
+// A message by number, or by the name it is registered under.
+UINT MessageId(const std::wstring& text) {
+    if (!text.empty() && iswdigit(text[0])) return static_cast<UINT>(AnyNumber(text, "message"));
+    const UINT id = RegisterWindowMessageW(text.c_str());
+    if (!id) Fail("cannot register the message " + Utf8(text));
+    return id;
+}
+
+struct WindowSearch {
+    DWORD pid;
+    const wchar_t* cls;
+    const std::wstring* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchProcessWindow(HWND window, LPARAM param) {
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->pid || !IsWindowVisible(window) || ClassOf(window) != search->cls) return TRUE;
+    if (search->caption && Caption(window) != *search->caption) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// A visible top-level window of a process with the given class and, unless
+// null, caption.
+HWND ProcessWindow(DWORD pid, const wchar_t* cls, const std::wstring* caption) {
+    WindowSearch search{pid, cls, caption, nullptr};
+    EnumWindows(&MatchProcessWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+BOOL CALLBACK CountTrayIcon(HWND window, LPARAM param) {
+    if (ClassOf(window) == L"__winex11_tray_icon") ++*reinterpret_cast<int*>(param);
+    return TRUE;
+}
+
+// The notification icons the shell shows (winex11's tray, docked or standalone).
+int TrayIconCount() {
+    int count = 0;
+    EnumChildWindows(GetDesktopWindow(), &CountTrayIcon, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// The record that names the program's icon 155.
+NOTIFYICONDATAW ProgramIcon() {
+    NOTIFYICONDATAW record{};
+    record.cbSize = sizeof record;
+    record.hWnd = Main();
+    record.uID = 155;
+    return record;
+}
+
+HKEY RootKey(const std::wstring& name) {
+    if (name == L"HKCU") return HKEY_CURRENT_USER;
+    if (name == L"HKLM") return HKEY_LOCAL_MACHINE;
+    Fail("unknown registry root " + Utf8(name));
+}
+
+std::string HexOf(const BYTE* data, size_t size) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (size_t i = 0; i < size; ++i) {
+        hex += digits[data[i] >> 4];
+        hex += digits[data[i] & 15];
+    }
+    return hex;
+}
+
+std::vector<BYTE> BytesOf(const std::wstring& hex) {
+    if (hex.size() % 2) Fail("odd number of hex digits");
+    std::vector<BYTE> bytes;
+    for (size_t i = 0; i < hex.size(); i += 2)
+        bytes.push_back(static_cast<BYTE>(AnyNumber(L"0x" + hex.substr(i, 2), "hex byte")));
+    return bytes;
+}
+
+// The pixels of a screen rectangle.
+struct Pixels {
+    LONG width = 0;
+    LONG height = 0;
+    std::vector<DWORD> data;
+};
+
+Pixels Grab(const RECT& rect) {
+    Pixels pixels;
+    pixels.width = rect.right - rect.left;
+    pixels.height = rect.bottom - rect.top;
+    if (pixels.width <= 0 || pixels.height <= 0) return pixels;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = pixels.width;
+    info.bmiHeader.biHeight = -pixels.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    const DWORD* first = static_cast<const DWORD*>(bits);
+    pixels.data.assign(first, first + static_cast<size_t>(pixels.width) * pixels.height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    for (DWORD& pixel : pixels.data) pixel &= 0xFFFFFF;
+    return pixels;
+}
+
+// A popup menu of the driver's own with the given items, shown where the
+// program's menu is and grabbed from the screen: drawn by the same system
+// code, it has the program's pixels exactly when the items are the same.
+Pixels g_reference;
+
+void CALLBACK GrabReference(HWND owner, UINT, UINT_PTR timer, DWORD) {
+    const HWND menu = ProcessWindow(GetCurrentProcessId(), L"#32768", nullptr);
+    if (!menu) return;
+    UpdateWindow(menu);
+    RECT rect{};
+    GetWindowRect(menu, &rect);
+    g_reference = Grab(rect);
+    KillTimer(owner, timer);
+    EndMenu();
+}
+
+Pixels ReferenceMenu(const std::vector<std::wstring>& items, POINT at) {
+    g_reference = Pixels();
+    HWND owner = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    if (!owner) Fail("cannot create the reference menu's owner");
+    HMENU menu = CreatePopupMenu();
+    for (size_t i = 0; i < items.size(); ++i)
+        AppendMenuW(menu, MF_STRING, 100 + i, items[i].c_str());
+    SetTimer(owner, 1, 100, &GrabReference);
+    TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, owner, nullptr);
+    DestroyMenu(menu);
+    DestroyWindow(owner);
+    return g_reference;
 }
 
 using Args = std::vector<std::wstring>;
@@ -487,6 +648,157 @@ std::string Run(const Args& args) {
     if (name == L"readfile") {  // readfile PATH: the file's bytes in hex
         Need(args, 1, "readfile PATH");
         return ReadFileHex(args[1]);
+    }
+    if (name == L"dialog") {  // dialog CAPTION TIMEOUT: control commands address this dialog of the program
+        Need(args, 2, "dialog CAPTION TIMEOUT");
+        if (!g_pid) Main();
+        const DWORD deadline = GetTickCount() + static_cast<DWORD>(Number(args[2], "timeout"));
+        HWND dialog = nullptr;
+        while (!(dialog = ProcessWindow(g_pid, L"#32770", &args[1]))) {
+            if (static_cast<LONG>(GetTickCount() - deadline) > 0) Fail("the dialog did not appear");
+            Sleep(20);
+        }
+        g_dialog = dialog;
+        return "{\"hwnd\":" + Hex(dialog) + ",\"owner\":" + Hex(GetWindow(dialog, GW_OWNER)) +
+               ",\"main_enabled\":" + (IsWindowEnabled(Main()) ? "true" : "false") + "}";
+    }
+    if (name == L"dialog-gone") {  // dialog-gone TIMEOUT: until the dialog of `dialog` has closed
+        Need(args, 1, "dialog-gone TIMEOUT");
+        if (!g_dialog) Fail("no dialog");
+        const DWORD deadline = GetTickCount() + static_cast<DWORD>(Number(args[1], "timeout"));
+        while (IsWindow(g_dialog)) {
+            if (static_cast<LONG>(GetTickCount() - deadline) > 0) Fail("the dialog did not close");
+            Sleep(20);
+        }
+        g_dialog = nullptr;
+        return "{}";
+    }
+    if (name == L"checked") {  // checked ID: the check state of a button
+        Need(args, 1, "checked ID");
+        DWORD_PTR state = 0;
+        if (!SendMessageTimeoutW(Control(Number(args[1], "id")), BM_GETCHECK, 0, 0, SMTO_NORMAL, kMessageTimeout,
+                                 &state))
+            Fail("the program does not answer (BM_GETCHECK)");
+        return "{\"checked\":" + std::to_string(state) + "}";
+    }
+    if (name == L"send" || name == L"notify") {  // send|notify MSG WPARAM LPARAM to the main window
+        Need(args, 3, "send|notify MSG WPARAM LPARAM");
+        const UINT message = MessageId(args[1]);
+        const WPARAM wParam = static_cast<WPARAM>(AnyNumber(args[2], "wparam"));
+        const LPARAM lParam = static_cast<LPARAM>(AnyNumber(args[3], "lparam"));
+        if (name == L"notify") {  // returns at once; the handler may open a menu or a box
+            if (!SendNotifyMessageW(Main(), message, wParam, lParam)) Fail("SendNotifyMessage failed");
+            return "{}";
+        }
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(Main(), message, wParam, lParam, SMTO_NORMAL, kMessageTimeout, &result))
+            Fail("the program does not answer");
+        return "{\"result\":" + std::to_string(static_cast<LONG_PTR>(result)) + "}";
+    }
+    if (name == L"wait-hidden") {  // wait-hidden TIMEOUT: until the main window is hidden
+        Need(args, 1, "wait-hidden TIMEOUT");
+        const DWORD deadline = GetTickCount() + static_cast<DWORD>(Number(args[1], "timeout"));
+        while (IsWindowVisible(Main())) {
+            if (static_cast<LONG>(GetTickCount() - deadline) > 0) Fail("the main window stayed visible");
+            Sleep(20);
+        }
+        return "{}";
+    }
+    if (name == L"tray") {  // the shell's icons, and whether one is the program's icon 155
+        bool ours = false;
+        if ((g_main && IsWindow(g_main)) || FindMain()) {
+            NOTIFYICONDATAW record = ProgramIcon();  // NIM_MODIFY with no flags only asks
+            ours = Shell_NotifyIconW(NIM_MODIFY, &record) != FALSE;
+        }
+        return "{\"icons\":" + std::to_string(TrayIconCount()) + ",\"ours\":" + (ours ? "true" : "false") + "}";
+    }
+    if (name == L"tray-delete") {  // the program's icon 155 goes, as when the shell restarts
+        NOTIFYICONDATAW record = ProgramIcon();
+        return std::string("{\"deleted\":") + (Shell_NotifyIconW(NIM_DELETE, &record) ? "true" : "false") + "}";
+    }
+    if (name == L"menu") {  // menu TIMEOUT [ITEM...]: the program's popup menu, compared with one of ITEMs
+        if (args.size() < 2) Fail("usage: menu TIMEOUT [ITEM...]");
+        if (!g_pid) Main();
+        const DWORD deadline = GetTickCount() + static_cast<DWORD>(Number(args[1], "timeout"));
+        HWND menu = nullptr;
+        while (!(menu = ProcessWindow(g_pid, L"#32768", nullptr))) {
+            if (static_cast<LONG>(GetTickCount() - deadline) > 0) return "{\"open\":false}";
+            Sleep(20);
+        }
+        SyncOrFail();  // the menu loop has run: the menu is drawn
+        RECT rect{};
+        GetWindowRect(menu, &rect);
+        std::string out = "{\"open\":true,\"rect\":[" + std::to_string(rect.left) + "," + std::to_string(rect.top) +
+                          "," + std::to_string(rect.right) + "," + std::to_string(rect.bottom) + "]";
+        if (args.size() > 2) {
+            const Pixels program = Grab(rect);
+            const Pixels reference =
+                ReferenceMenu(std::vector<std::wstring>(args.begin() + 2, args.end()), POINT{rect.left, rect.top});
+            const bool same = program.width == reference.width && program.height == reference.height &&
+                              program.data == reference.data;
+            out += ",\"same\":" + std::string(same ? "true" : "false") + ",\"reference\":[" +
+                   std::to_string(reference.width) + "," + std::to_string(reference.height) + "]";
+        }
+        return out + "}";
+    }
+    if (name == L"regget") {  // regget HKCU|HKLM KEY NAME: a registry value's type and bytes
+        Need(args, 3, "regget HKCU|HKLM KEY NAME");
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(RootKey(args[1]), args[2].c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return "{\"exists\":false}";
+        DWORD type = 0;
+        DWORD size = 0;
+        LONG rc = RegQueryValueExW(key, args[3].c_str(), nullptr, &type, nullptr, &size);
+        std::vector<BYTE> data(size + sizeof(wchar_t), 0);
+        if (rc == ERROR_SUCCESS) rc = RegQueryValueExW(key, args[3].c_str(), nullptr, &type, data.data(), &size);
+        RegCloseKey(key);
+        if (rc != ERROR_SUCCESS) return "{\"exists\":false}";
+        std::string out = "{\"exists\":true,\"type\":" + std::to_string(type) + ",\"hex\":\"" + HexOf(data.data(), size) + "\"";
+        if (type == REG_SZ) out += ",\"text\":" + Json(std::wstring(reinterpret_cast<const wchar_t*>(data.data())));
+        return out + "}";
+    }
+    if (name == L"regput") {  // regput HKCU|HKLM KEY NAME sz|bin DATA (bin: hex digits)
+        Need(args, 5, "regput HKCU|HKLM KEY NAME sz|bin DATA");
+        std::vector<BYTE> data;
+        DWORD type = REG_SZ;
+        if (args[4] == L"sz") {
+            const BYTE* first = reinterpret_cast<const BYTE*>(args[5].c_str());
+            data.assign(first, first + (args[5].size() + 1) * sizeof(wchar_t));
+        } else if (args[4] == L"bin") {
+            type = REG_BINARY;
+            data = BytesOf(args[5]);
+        } else {
+            Fail("unknown value type " + Utf8(args[4]));
+        }
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(RootKey(args[1]), args[2].c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+            ERROR_SUCCESS)
+            Fail("cannot create the registry key");
+        const LONG rc = RegSetValueExW(key, args[3].c_str(), 0, type, data.data(), static_cast<DWORD>(data.size()));
+        RegCloseKey(key);
+        if (rc != ERROR_SUCCESS) Fail("cannot set the registry value");
+        return "{}";
+    }
+    if (name == L"regdel") {  // regdel HKCU|HKLM KEY NAME
+        Need(args, 3, "regdel HKCU|HKLM KEY NAME");
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(RootKey(args[1]), args[2].c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return "{}";
+        RegDeleteValueW(key, args[3].c_str());
+        RegCloseKey(key);
+        return "{}";
+    }
+    if (name == L"record") {  // record FILE ARG...: appends the arguments as one line (a stand-in program)
+        if (args.size() < 2) Fail("usage: record FILE ARG...");
+        std::wstring line;
+        for (size_t i = 2; i < args.size(); ++i) line += (i > 2 ? L"\t" : L"") + args[i];
+        const std::string bytes = Utf8(line) + "\n";
+        HANDLE file = CreateFileW(args[1].c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) Fail("cannot open " + Utf8(args[1]));
+        DWORD written = 0;
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+        return "{}";
     }
     Fail("unknown command " + Utf8(name));
 }
