@@ -24,6 +24,7 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -175,31 +176,47 @@ class Gate:
 
 
 class Service:
-    """One instance of the local news service, started with tools/service-ctl.sh."""
+    """One instance of the local news service, a child of the harness that ends with it."""
 
     def __init__(self, workdir):
         self.dir = workdir
         self.urls = {}
+        self._process = None
 
     def start(self):
-        ctl = os.path.join(SOURCE_DIR, "tools", "service-ctl.sh")
-        with open(os.path.join(self.dir + ".ctl.log"), "wb") as log:
-            rc = subprocess.call([ctl, "start", self.dir], stdin=subprocess.DEVNULL, stdout=log, stderr=log)
-        if rc != 0:
-            raise HarnessError("the local news service did not start (see %s.ctl.log)" % self.dir)
-        with open(os.path.join(self.dir, "urls.txt"), encoding="utf-8") as lines:
-            for line in lines:
-                name, _, url = line.strip().partition("=")
-                if url:
-                    self.urls[name] = url
+        os.makedirs(self.dir, exist_ok=True)
+        out_path = os.path.join(self.dir, "out.txt")
+        with open(out_path, "wb") as out, open(os.path.join(self.dir, "err.txt"), "wb") as err:
+            self._process = subprocess.Popen(
+                [sys.executable, os.path.join(SOURCE_DIR, "tools", "newsservice", "newsservice.py"),
+                 "--log", os.path.join(self.dir, "requests.log")],
+                stdin=subprocess.DEVNULL, stdout=out, stderr=err, preexec_fn=_die_with_parent)
+        for _ in range(600):
+            with open(out_path, encoding="utf-8") as lines:
+                text = lines.read()
+            if "READY" in text.splitlines():
+                break
+            if self._process.poll() is not None:
+                break
+            time.sleep(0.05)
+        else:
+            text = ""
+        for line in text.splitlines():
+            name, _, url = line.strip().partition("=")
+            if url:
+                self.urls[name] = url
         missing = set(SERVICE_VALUES) - set(self.urls)
         if missing:
-            raise HarnessError("the local news service gave no address for %s" % ", ".join(sorted(missing)))
+            raise HarnessError("the local news service did not start (see %s)" % os.path.join(self.dir, "err.txt"))
 
     def stop(self):
-        ctl = os.path.join(SOURCE_DIR, "tools", "service-ctl.sh")
-        subprocess.call([ctl, "stop", self.dir], stdin=subprocess.DEVNULL,
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if self._process and self._process.poll() is None:
+            self._process.terminate()
+            try:
+                self._process.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self._process.kill()
+                self._process.wait()
 
 
 class App:
@@ -285,6 +302,7 @@ class Harness:
                 self._wineserver_process.wait(timeout=60)
             except subprocess.TimeoutExpired:
                 self._wineserver_process.kill()
+            self._kill_prefix_processes()
             self._server_started = False
         for gate in self.gates.values():
             gate.close()
@@ -337,10 +355,11 @@ class Harness:
         return env
 
     def _start_prefix(self):
-        # A wineserver left from an earlier, interrupted run of this prefix goes first.
+        # What an earlier, killed run of this prefix left behind goes first.
         if os.path.isdir(self.prefix):
             subprocess.call([self.wineserver, "-k"], env=self.env(), stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self._kill_prefix_processes()
             shutil.rmtree(self.prefix)
         os.makedirs(self.prefix)
         with open(os.path.join(self.work, "wineboot.log"), "wb") as log:
@@ -355,6 +374,20 @@ class Harness:
                                  stdout=log, stderr=log, timeout=600)
         if rc != 0:
             raise HarnessError("wineboot failed (see %s)" % os.path.join(self.work, "wineboot.log"))
+
+    def _kill_prefix_processes(self):
+        """Ends the processes that run in this harness's own prefix (and no others)."""
+        wanted = b"WINEPREFIX=" + os.fsencode(self.prefix)
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit() or int(entry) == os.getpid():
+                continue
+            try:
+                with open(os.path.join("/proc", entry, "environ"), "rb") as environ:
+                    if wanted not in environ.read().split(b"\0"):
+                        continue
+                os.kill(int(entry), signal.SIGKILL)
+            except (OSError, ValueError):
+                pass
 
     def _wait_for_server_socket(self):
         """Until the prefix's wineserver listens, so that no Wine process starts a second one."""
