@@ -6,7 +6,8 @@ set -e
 case "$1" in
   start)
     mkdir -p "$WINEPREFIX"
-    "$WINESERVER" -p </dev/null >/dev/null 2>&1
+    # Fails when the prefix's server already runs, which is as good.
+    "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
     wine wineboot </dev/null >/dev/null 2>&1
     ;;
   stop)
