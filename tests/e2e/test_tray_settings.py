@@ -73,7 +73,8 @@ class Scenario(unittest.TestCase):
             log_path = os.path.join(RUN.work, "app-%s.log" % label)
             with open(log_path, "wb") as log:
                 process = subprocess.Popen(["wine", exe], env=RUN.env(), cwd=RUN.work,
-                                           stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+                                           stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                           preexec_fn=harness._die_with_parent)
             app = harness.App(RUN, process, log_path)
         self.addCleanup(app.kill)
         RUN.drive("wait-window", WAIT)
