@@ -1,11 +1,9 @@
 // CNewsHtmlView: a browser pane of the main window. Navigate is the only way
 // the program drives a pane.
 //
-// This is the interim pane: a window class of the program's own that keeps
-// the address it was navigated to as its window text and shows the file's
-// text (tags removed, a few entities decoded, one line per paragraph) in a
-// scrollable view; a pane too low for four lines (the ticker) shows all of
-// it in one line, centred in the part that the frames around it leave open. It is replaced by the built-in HTML view.
+// The pane shows the page in the built-in HTML view (ui/html), a child
+// window that fills it, and keeps the address it was navigated to as its
+// window text.
 #pragma once
 
 #include "wnd/Wnd.h"
