@@ -54,7 +54,9 @@ else
   xvfb_pid=$!
   export DISPLAY="$display"
   sleep 1
-  tools/wine-run.sh "$exe" >"$log" 2>&1 </dev/null &
+  # A Wine virtual desktop draws the window's frame and caption, which a
+  # bare X server without a window manager would leave out.
+  tools/wine-run.sh explorer /desktop=vantrel,1024x600 "$exe" >"$log" 2>&1 </dev/null &
   app_pid=$!
   for _ in $(seq 1 60); do
     xdotool search --name '雁鸣快览 1.0' >/dev/null 2>&1 && break
@@ -63,7 +65,7 @@ else
   # Give the start-up worker time to fill both panes.
   sleep 4
   shot="$root/build-win64/demo.png"
-  import -window root "$shot"
+  import -window root -crop 1024x600+0+0 "$shot"
   echo "screenshot of the running program: $shot"
   window=$(xdotool search --name '雁鸣快览 1.0' 2>/dev/null | head -1 || true)
   [ -n "$window" ] && xdotool key --window "$window" Escape 2>/dev/null || true

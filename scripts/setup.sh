@@ -7,7 +7,7 @@ packages=(
   build-essential cmake python3 curl locales
   googletest libgtest-dev libbenchmark-dev libcurl4-openssl-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64
-  wine wine64 xvfb xdotool imagemagick fonts-wqy-microhei
+  wine wine64 fonts-wine xvfb xauth xdotool imagemagick fonts-wqy-microhei
   clang-14 libclang-rt-14-dev
 )
 
@@ -22,7 +22,9 @@ if ((${#missing[@]})); then
   fi
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # With their recommendations: Wine draws text through them (XRender,
+  # cursors, font rendering libraries).
+  apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
 # Wine takes its ANSI code page from the locale: without zh_CN.UTF-8 it
