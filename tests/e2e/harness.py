@@ -17,6 +17,7 @@ Paths come from the environment (CTest sets them), with defaults for a run by ha
 """
 
 import ctypes
+import fcntl
 import glob
 import http.client
 import json
@@ -72,8 +73,12 @@ def _die_with_parent():
 
 
 def _default_exe(build_dir):
-    found = sorted(glob.glob(os.path.join(build_dir, "**", "Vantrel.exe"), recursive=True))
-    return found[0] if found else os.path.join(build_dir, "app", "Vantrel.exe")
+    # Not a recursive search: the build directory holds the Wine prefix, whose drive z: is /.
+    for folder in ("bin", "app"):
+        candidate = os.path.join(build_dir, folder, "Vantrel.exe")
+        if os.path.isfile(candidate):
+            return candidate
+    return os.path.join(build_dir, "bin", "Vantrel.exe")
 
 
 class Gate:
@@ -262,6 +267,7 @@ class Harness:
         self._xvfb = None
         self._server_started = False
         self._wineserver_process = None
+        self._lock = None
         self._apps = []
         self._driver_calls = 0
         self.windir = None
@@ -277,6 +283,7 @@ class Harness:
         self.wineserver = _wineserver()
         os.makedirs(self.work, exist_ok=True)
         os.makedirs(self.shots, exist_ok=True)
+        self._lock_work_dir()
         self._start_display()
         self._start_prefix()
         self._install()
@@ -315,6 +322,18 @@ class Harness:
                 self._xvfb.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 self._xvfb.kill()
+        if self._lock:
+            self._lock.close()
+            self._lock = None
+
+    def _lock_work_dir(self):
+        """One harness at a time per build directory: the prefix and the logs are shared."""
+        self._lock = open(os.path.join(self.work, "lock"), "w")
+        try:
+            fcntl.flock(self._lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            sys.stderr.write("e2e: waiting for another end-to-end run in %s\n" % self.work)
+            fcntl.flock(self._lock, fcntl.LOCK_EX)
 
     def _start_display(self):
         wanted = os.environ.get("VANTREL_E2E_DISPLAY")
