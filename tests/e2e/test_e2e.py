@@ -198,12 +198,12 @@ class RegionsAndCities(Scenario):
         # 北京 (two weather blocks: four lines), then 成都 (one block: three lines, the fourth
         # keeps 北京's).
         lines = {}
-        for index, city, code in ((0, "北京", "010"), (0, "成都", "028")):
+        for city, code in (("北京", "010"), ("成都", "028")):
             with self.subTest(city=city):
                 if city == "成都":
                     RUN.drive("click", 1003)
                 mark = len(RUN.journal)
-                RUN.drive("select", 1037, index)
+                RUN.drive("select", 1037, 0)  # the region's first city
                 self.assertEqual(self.boxes(), [])
                 requests = [(s, t) for s, _m, t in RUN.requests_since(mark)]
                 weather_query = ref.web_query("", city, "天气")
