@@ -6,6 +6,13 @@ set -e
 case "$1" in
   start)
     mkdir -p "$WINEPREFIX"
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      # The first boot of a prefix leaves processes behind whose desktop has
+      # no display; programs that open windows later would inherit it.
+      wine wineboot </dev/null >/dev/null 2>&1
+      "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+      "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
+    fi
     # Fails when the prefix's server already runs, which is as good.
     "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
     wine wineboot </dev/null >/dev/null 2>&1
