@@ -61,7 +61,7 @@ else
 fi
 
 step "windows i686 build (compile and link only)"
-build build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DVANTREL_TESTS=OFF || failures=$((failures + 1))
+build build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake || failures=$((failures + 1))
 
 step "benchmarks and fuzzer, a few seconds each"
 if build build-release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF; then

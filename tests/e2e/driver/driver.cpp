@@ -108,22 +108,25 @@ std::wstring Caption(HWND window) {
     return text;
 }
 
+struct MainSearch {
+    const std::wstring* caption;
+    HWND* found;
+};
+
+// A named CALLBACK, not a lambda: on i686 the callback must be __stdcall.
+BOOL CALLBACK MatchMainWindow(HWND window, LPARAM param) {
+    MainSearch* s = reinterpret_cast<MainSearch*>(param);
+    if (Caption(window) == *s->caption && ClassOf(window) == L"#32770") {
+        *s->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HWND FindMain() {
     HWND found = nullptr;
-    struct Search {
-        const std::wstring* caption;
-        HWND* found;
-    } search{&g_caption, &found};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            Search* s = reinterpret_cast<Search*>(param);
-            if (Caption(window) == *s->caption && ClassOf(window) == L"#32770") {
-                *s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    MainSearch search{&g_caption, &found};
+    EnumWindows(&MatchMainWindow, reinterpret_cast<LPARAM>(&search));
     return found;
 }
 
@@ -169,23 +172,20 @@ void SyncOrFail() {
     if (!Sync(kMessageTimeout)) Fail("the program does not answer");
 }
 
+BOOL CALLBACK CollectBox(HWND window, LPARAM param) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid == g_pid && window != g_main && window != g_dialog && IsWindowVisible(window) &&
+        ClassOf(window) == L"#32770")
+        reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    return TRUE;
+}
+
 // Message boxes (and any other dialog) of the program, topmost first.
 std::vector<HWND> Boxes() {
     std::vector<HWND> boxes;
     if (!g_pid) Main();
-    struct Search {
-        std::vector<HWND>* boxes;
-    } search{&boxes};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(window, &pid);
-            if (pid == g_pid && window != g_main && window != g_dialog && IsWindowVisible(window) &&
-                ClassOf(window) == L"#32770")
-                reinterpret_cast<Search*>(param)->boxes->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumWindows(&CollectBox, reinterpret_cast<LPARAM>(&boxes));
     return boxes;
 }
 
