@@ -1,4 +1,4 @@
-// Lead-byte table of the ANSI code page, built once per process.
+// Lead-byte table of the ANSI code page, read once per process.
 #pragma once
 
 #include <array>
@@ -7,5 +7,5 @@ using LeadByteTable = std::array<bool, 256>;
 
 const LeadByteTable& AnsiLeadBytes();
 
-// The table of code page 936 (GBK): lead bytes are 0x81 to 0xFE.
-LeadByteTable Gbk936LeadBytes();
+// The platform's answer, read by AnsiLeadBytes the first time it is asked.
+LeadByteTable ReadAnsiLeadBytes();

@@ -19,6 +19,5 @@ bool GetBinary(const CString& section, const CString& entry, std::vector<unsigne
 bool WriteBinary(const CString& section, const CString& entry, const std::vector<unsigned char>& data);
 // fallback when the entry is missing or is not a string.
 CString GetString(const CString& section, const CString& entry, const CString& fallback);
-bool WriteString(const CString& section, const CString& entry, const CString& value);
 
 }  // namespace profile

@@ -23,7 +23,6 @@ public:
     CNewsGrabber& operator=(const CNewsGrabber&) = delete;
 
     void SetOutputDir(const CString& dir) { m_strOutputDir = dir; }
-    const CString& GetOutputDir() const { return m_strOutputDir; }
     void SetNewsCount(int count) { m_nNewsCount = count; }
     int GetNewsCount() const { return m_nNewsCount; }
 

@@ -78,6 +78,4 @@ bool FromName(const CString& name, Service* service) {
     return false;
 }
 
-const char* ProfileName(Service service) { return Info(service).profileName; }
-
 }  // namespace services

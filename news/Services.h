@@ -16,7 +16,5 @@ void SetOverride(Service service, const CString& base);
 // "news", "websearch", ... as used by the command-line tool and the local
 // service; false for an unknown name.
 bool FromName(const CString& name, Service* service);
-// The profile value name: "News", "WebSearch", ...
-const char* ProfileName(Service service);
 
 }  // namespace services

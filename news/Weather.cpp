@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "news/NewsGrabber.h"
 #include "news/Services.h"
 #include "search/URLEncode.h"
@@ -13,13 +15,13 @@ public:
     explicit FieldCutter(const CString& page) : m_page(page) {}
 
     CString Cut(const char* start, const char* end) {
-        const CString startMarker = start;
         const int p = m_page.Find(start, m_cursor);
-        const bool bothBreaks = startMarker == "<br>" && CString(end) == "<br>";
+        // Between two line breaks the end is looked for past the start.
+        const bool bothBreaks = std::strcmp(start, "<br>") == 0 && std::strcmp(end, "<br>") == 0;
         const int q = p < 0 ? -1 : m_page.Find(end, bothBreaks ? p + 1 : p);
         m_cursor = q;
         if (p < 0 || q < 0) return CString();
-        const int from = p + startMarker.GetLength();
+        const int from = p + static_cast<int>(std::strlen(start));
         return m_page.Mid(from, q - from);
     }
 

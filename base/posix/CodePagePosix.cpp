@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/CodePage.h"
+#include "base/LeadBytes.h"
 
 namespace {
 
@@ -39,9 +40,14 @@ std::string Convert(const char* to, const char* from, const char* in, size_t len
 
 }  // namespace
 
-namespace codepage {
+// Code page 936 (GBK): lead bytes are 0x81 to 0xFE.
+LeadByteTable ReadAnsiLeadBytes() {
+    LeadByteTable table{};
+    for (int byte = 0x81; byte <= 0xFE; ++byte) table[static_cast<size_t>(byte)] = true;
+    return table;
+}
 
-bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+namespace codepage {
 
 CString Utf8ToAnsi(const char* utf8) {
     if (!utf8) return CString();

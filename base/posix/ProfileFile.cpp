@@ -120,11 +120,4 @@ CString GetString(const CString& section, const CString& entry, const CString& f
     return CString(found->second.substr(4));
 }
 
-bool WriteString(const CString& section, const CString& entry, const CString& value) {
-    std::lock_guard<std::mutex> lock(ProfileMutex());
-    Values values = Load();
-    values[Key(section, entry)] = "str:" + value.str();
-    return Save(values);
-}
-
 }  // namespace profile

@@ -3,16 +3,19 @@
 #include <vector>
 
 #include "base/CodePage.h"
+#include "base/LeadBytes.h"
+
+LeadByteTable ReadAnsiLeadBytes() {
+    LeadByteTable table{};
+    CPINFO info;
+    if (!GetCPInfo(CP_ACP, &info)) return table;
+    // Pairs of first and last lead byte, ended by a zero pair.
+    for (int i = 0; i + 1 < MAX_LEADBYTES && (info.LeadByte[i] || info.LeadByte[i + 1]); i += 2)
+        for (int byte = info.LeadByte[i]; byte <= info.LeadByte[i + 1]; ++byte) table[static_cast<size_t>(byte)] = true;
+    return table;
+}
 
 namespace codepage {
-
-bool IsLeadByte(unsigned char byte) {
-    CPINFO info;
-    if (!GetCPInfo(CP_ACP, &info)) return false;
-    for (int i = 0; i + 1 < MAX_LEADBYTES && (info.LeadByte[i] || info.LeadByte[i + 1]); i += 2)
-        if (byte >= info.LeadByte[i] && byte <= info.LeadByte[i + 1]) return true;
-    return false;
-}
 
 CString Utf8ToAnsi(const char* utf8) {
     if (!utf8) return CString();

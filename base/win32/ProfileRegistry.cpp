@@ -83,8 +83,4 @@ CString GetString(const CString& section, const CString& entry, const CString& f
     return CString(reinterpret_cast<const char*>(data.data()), static_cast<int>(length));
 }
 
-bool WriteString(const CString& section, const CString& entry, const CString& value) {
-    return SetValue(section, entry, REG_SZ, value.c_str(), static_cast<DWORD>(value.GetLength() + 1));
-}
-
 }  // namespace profile

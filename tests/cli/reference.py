@@ -5,6 +5,12 @@ import urllib.parse
 import urllib.request
 
 
+def service_urls(path: str) -> dict:
+    """The NAME=URL lines that tools/service-ctl.sh writes."""
+    with open(path, encoding="ascii") as f:
+        return dict(line.strip().split("=", 1) for line in f if "=" in line)
+
+
 def page_text(body: bytes) -> bytes:
     """Line-wise reading: pieces of at most 1023 bytes up to a line feed,
     carriage returns left out, each piece cut at its first zero byte."""

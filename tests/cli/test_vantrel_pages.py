@@ -14,20 +14,10 @@ PROGRAM = os.environ.get("VANTREL_PAGES", "build/vantrel-pages")
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
-def service_urls():
-    urls = {}
-    with open(os.environ["VANTREL_SERVICE_FILE"], encoding="ascii") as f:
-        for line in f:
-            name, _, url = line.strip().partition("=")
-            if url:
-                urls[name] = url
-    return urls
-
-
 class VantrelPages(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.urls = service_urls()
+        cls.urls = ref.service_urls(os.environ["VANTREL_SERVICE_FILE"])
         cls.services = []
         for name in ("news", "websearch", "hotsearch", "sina", "tencent", "phoenix", "netease"):
             cls.services += ["--service", name + "=" + cls.urls[name]]
@@ -99,16 +89,14 @@ class VantrelPages(unittest.TestCase):
         keywords = ["北京", "八条有翻页", "翻页无新闻", "五条无翻页", "查无此新闻"]
         for count in (10, 50):
             with self.subTest(count=count):
-                done = self.run_tool("search", *keywords, options=("--count", str(count)))
-                self.check_ok(done)
-                self.assertEqual(done.stdout.decode().splitlines(), [os.path.join(self.out, "OutHtml.html")] * len(keywords))
-                # Each search overwrites the file: check the last one, and
-                # each one alone with the toggle the model carries over.
+                # Each search overwrites the file, and the pager toggle goes
+                # from one search to the next: run the searches up to each
+                # keyword and check the last file against the model's.
                 files, _ = ref.search(news, keywords, count)
-                self.assertEqual(self.page("OutHtml.html"), files[-1])
-                toggle = False
                 for i, keyword in enumerate(keywords):
-                    self.check_ok(self.run_tool("search", *keywords[:i + 1], options=("--count", str(count))))
+                    done = self.run_tool("search", *keywords[:i + 1], options=("--count", str(count)))
+                    self.check_ok(done)
+                    self.assertEqual(done.stdout.decode().splitlines(), [os.path.join(self.out, "OutHtml.html")] * (i + 1))
                     self.assertEqual(self.page("OutHtml.html"), files[i], keyword)
         files, _ = ref.search(news, ["北京"], 50)
         self.assertEqual(files[0].count(b"<p>"), 50)

@@ -15,14 +15,9 @@ PROGRAM = os.environ["VANTREL_PAGES_EXE"]
 WINE_RUN = os.path.join(ROOT, "tools", "wine-run.sh")
 
 
-def service_urls():
-    with open(os.environ["VANTREL_SERVICE_FILE"], encoding="ascii") as f:
-        return dict(line.strip().split("=", 1) for line in f if "=" in line)
-
-
 class PagesExe(unittest.TestCase):
     def setUp(self):
-        self.urls = service_urls()
+        self.urls = ref.service_urls(os.environ["VANTREL_SERVICE_FILE"])
         self.tmp = tempfile.TemporaryDirectory()
 
     def tearDown(self):
