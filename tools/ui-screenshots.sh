@@ -17,7 +17,6 @@ out="$(cd "$out" && pwd)"
 [ -f "$exe" ] || { echo "ui-screenshots: no program at $exe" >&2; exit 1; }
 
 export VANTREL_WINEPREFIX="$out/wineprefix"
-display=":$((150 + RANDOM % 50))"
 xvfb_pid=""
 cleanup() {
   "$here/wine-server.sh" stop || true
@@ -26,9 +25,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display and names it once it accepts clients.
+exec 3< <(exec Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>"$out/xvfb.log")
 xvfb_pid=$!
-export DISPLAY="$display"
+read -r number <&3 || { echo "ui-screenshots: Xvfb did not start (see $out/xvfb.log)" >&2; exit 1; }
+exec 3<&-
+export DISPLAY=":$number"
 "$here/service-ctl.sh" start "$out/service" >/dev/null
 "$here/wine-server.sh" start
 "$here/point-at-service.sh" "$out/service/urls.txt"
@@ -38,7 +40,4 @@ size=1060x600
 "$here/wine-run.sh" explorer "/desktop=vantrel,$size" "$exe" >"$out/wine.log" 2>&1 </dev/null &
 sleep 8
 import -window root -crop "$size+0+0" "$out/startup.png"
-
-xdotool key Escape
-sleep 2
 echo "screenshot: $out/startup.png"

@@ -474,22 +474,22 @@ class Harness:
 
     # -- the program -----------------------------------------------------------------------
 
-    def configure_services(self, urls):
-        """Writes the service addresses into the program's profile section "Services"."""
-        commands = []
-        for name, value in SERVICE_VALUES.items():
-            commands.append(["regset", PROFILE_KEY + "\\Services", value, urls[name]])
-        self.drive_many(commands)
+    def configure_services(self, urls, program="Vantrel", more=()):
+        """Writes the service addresses into the profile section "Services" of PROGRAM (the
+        profile is named after the executable), in one driver run with the commands MORE."""
+        section = PROFILE_KEY[:-len("Vantrel")] + program + "\\Services"
+        self.drive_many([["regset", section, value, urls[name]] for name, value in SERVICE_VALUES.items()]
+                        + list(more))
 
     def gate_urls(self):
         return {name: gate.url for name, gate in self.gates.items()}
 
-    def start_app(self, label):
+    def start_app(self, label, exe=INSTALL_DIR + "\\Vantrel.exe"):
+        """Starts the program EXE (a C: path; by default the installed Vantrel.exe)."""
         log_path = os.path.join(self.work, "app-%s.log" % label)
-        log = open(log_path, "wb")
-        process = subprocess.Popen(["wine", INSTALL_DIR + "\\Vantrel.exe"], env=self.env(), cwd=self.work,
-                                   stdin=subprocess.DEVNULL, stdout=log, stderr=log, preexec_fn=_die_with_parent)
-        log.close()
+        with open(log_path, "wb") as log:
+            process = subprocess.Popen(["wine", exe], env=self.env(), cwd=self.work,
+                                       stdin=subprocess.DEVNULL, stdout=log, stderr=log, preexec_fn=_die_with_parent)
         app = App(self, process, log_path)
         self._apps.append(app)
         return app
@@ -525,22 +525,35 @@ class Harness:
 
     def screenshot(self, name):
         """The main window (with its message boxes, if they lie on it) as e2e-shots/NAME.png."""
+        return self.grab(name, self.drive("window")["rect"])
+
+    def grab(self, name, rect, margin=0):
+        """The screen rectangle (left, top, right, bottom), grown by MARGIN, as e2e-shots/NAME.png."""
         path = os.path.join(self.shots, name + ".png")
-        left, top, right, bottom = self.drive("window")["rect"]
-        left, top = max(left, 0), max(top, 0)
-        crop = "%dx%d+%d+%d" % (right - left, bottom - top, left, top)
-        env = dict(os.environ, DISPLAY=self.display)
-        rc = subprocess.call(["import", "-window", "root", "-crop", crop, "+repage", path], env=env,
-                             stdin=subprocess.DEVNULL,
+        left, top = max(rect[0] - margin, 0), max(rect[1] - margin, 0)
+        crop = "%dx%d+%d+%d" % (rect[2] + margin - left, rect[3] + margin - top, left, top)
+        if os.path.exists(path):
+            os.remove(path)  # an earlier run's picture is no proof of this one
+        rc = subprocess.call(["import", "-window", "root", "-crop", crop, "+repage", path],
+                             env=dict(os.environ, DISPLAY=self.display), stdin=subprocess.DEVNULL,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
         if rc != 0 or not os.path.isfile(path):
             raise HarnessError("screenshot %s failed (is ImageMagick installed?)" % path)
         return path
 
 
-def ensure_stopped(harness):
-    """Clean-up that also runs on SIGTERM (CTest's timeout)."""
+def start_run():
+    """A started Harness for one test module. Its clean-up also runs on SIGTERM (CTest's
+    timeout), and everything already started is stopped when the start fails."""
+    run = Harness()
+
     def handler(signum, frame):
-        harness.stop()
+        run.stop()
         raise SystemExit(128 + signum)
     signal.signal(signal.SIGTERM, handler)
+    try:
+        run.start()
+    except BaseException:
+        run.stop()
+        raise
+    return run

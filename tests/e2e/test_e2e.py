@@ -52,13 +52,7 @@ def search_target(keyword):
 
 def setUpModule():
     global RUN
-    RUN = harness.Harness()
-    harness.ensure_stopped(RUN)
-    try:
-        RUN.start()
-    except BaseException:
-        RUN.stop()
-        raise
+    RUN = harness.start_run()
 
 
 def tearDownModule():

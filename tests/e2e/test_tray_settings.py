@@ -10,7 +10,6 @@ driver's `record` command, so that the address the program opened can be read ba
 
 import os
 import shutil
-import subprocess
 import sys
 import time
 import unittest
@@ -45,13 +44,7 @@ RUN = None
 
 def setUpModule():
     global RUN
-    RUN = harness.Harness()
-    harness.ensure_stopped(RUN)
-    try:
-        RUN.start()
-    except BaseException:
-        RUN.stop()
-        raise
+    RUN = harness.start_run()
 
 
 def tearDownModule():
@@ -64,18 +57,10 @@ def count_bytes(count):
 
 
 class Scenario(unittest.TestCase):
-    def launch(self, label, exe=None):
+    def launch(self, label, *exe):
         """Starts the program (by default the installed Vantrel.exe) and waits for its window."""
         RUN.configure_services(RUN.gate_urls())
-        if exe is None:
-            app = RUN.start_app(label)
-        else:
-            log_path = os.path.join(RUN.work, "app-%s.log" % label)
-            with open(log_path, "wb") as log:
-                process = subprocess.Popen(["wine", exe], env=RUN.env(), cwd=RUN.work,
-                                           stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                                           preexec_fn=harness._die_with_parent)
-            app = harness.App(RUN, process, log_path)
+        app = RUN.start_app(label, *exe)
         self.addCleanup(app.kill)
         RUN.drive("wait-window", WAIT)
         # Both panes navigated: the start-up worker shows no more boxes and makes no requests.
@@ -96,15 +81,9 @@ class Scenario(unittest.TestCase):
     def boxes(self):
         return [box["texts"] for box in RUN.drive("boxes")["boxes"]]
 
-    def shot(self, name, rect, margin=0):
-        """The screen rectangle (grown by MARGIN) as e2e-shots/NAME.png."""
-        left, top = max(rect[0] - margin, 0), max(rect[1] - margin, 0)
-        crop = "%dx%d+%d+%d" % (rect[2] + margin - left, rect[3] + margin - top, left, top)
-        path = os.path.join(RUN.shots, name + ".png")
-        subprocess.call(["import", "-window", "root", "-crop", crop, "+repage", path],
-                        env=dict(os.environ, DISPLAY=RUN.display), stdin=subprocess.DEVNULL,
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-        self.assertTrue(os.path.isfile(path), "screenshot %s" % path)
+    def run_value(self):
+        value = RUN.drive("regget", "HKLM", RUN_KEY, "Vantrel")
+        return (value["type"], value["text"]) if value["exists"] else None
 
 
 class TrayIcon(Scenario):
@@ -177,7 +156,7 @@ class TrayIcon(Scenario):
         # The menu, while the window is hidden: "显示" shows it.
         RUN.drive_many([["close"], ["wait-hidden", WAIT]])
         rect = self.open_menu()
-        self.shot("tray-menu", rect, 40)
+        RUN.grab("tray-menu", rect, 40)
         self.choose(["down"])
         RUN.drive("wait-window", WAIT)
         self.assertEqual(self.tray()["icons"], 1)
@@ -214,10 +193,6 @@ class Settings(Scenario):
     def stored(self):
         value = RUN.drive("regget", "HKCU", COUNT_KEY, "NewsCountItem")
         return value["hex"] if value["exists"] else None
-
-    def run_value(self):
-        value = RUN.drive("regget", "HKLM", RUN_KEY, "Vantrel")
-        return (value["type"], value["text"]) if value["exists"] else None
 
     def press_ok(self, refused):
         """Presses OK. A refusal shows the range message and leaves the dialog open: returns the
@@ -342,19 +317,13 @@ class AutostartUnderAnotherName(Scenario):
                         if other.lower().endswith((".dll", ".html", ".ssk")):
                             shutil.copy2(os.path.join(installed, other), target)
                 shutil.copy2(os.path.join(installed, "Vantrel.exe"), os.path.join(target, name))
-                # The profile is named after the executable.
-                profile = harness.PROFILE_KEY[:-len("Vantrel")] + name[:-len(".exe")]
-                RUN.drive_many([["regset", profile + "\\Services", value, RUN.gates[service].url]
-                                for service, value in harness.SERVICE_VALUES.items()] +
-                               [["regdel", "HKLM", RUN_KEY, "Vantrel"]])
-
+                RUN.configure_services(RUN.gate_urls(), name[:-len(".exe")], [["regdel", "HKLM", RUN_KEY, "Vantrel"]])
                 app = self.launch("other-name", folder + "\\" + name)
                 RUN.drive("click", 1059)
                 self.assertEqual(RUN.drive_many([["dialog", SETTINGS, WAIT], ["click", 1078], ["checked", 1078],
                                                  ["click", 1], ["wait-box", 0], ["dialog-gone", WAIT]])[2:],
                                  [{"checked": 1}, {}, {"boxes": []}, {}])
-                value = RUN.drive("regget", "HKLM", RUN_KEY, "Vantrel")
-                self.assertEqual((value["type"], value["text"]) if value["exists"] else None, expected)
+                self.assertEqual(self.run_value(), expected)
                 RUN.drive("key", "esc")
                 self.assertIsNotNone(app.wait_exit(WAIT / 1000), "the program did not end after esc")
 

@@ -21,6 +21,9 @@ import unittest
 from urllib.parse import urlsplit
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "cli"))
+import reference as ref  # noqa: E402  (the model of the program's download, Find and Mid)
+
 SERVICE = os.path.join(ROOT, "tools", "newsservice", "newsservice.py")
 README = os.path.join(ROOT, "tools", "newsservice", "README.md")
 NAMES = ["news", "websearch", "hotsearch", "sina", "tencent", "phoenix", "netease", "feedback"]
@@ -30,24 +33,15 @@ CATEGORIES = ["civilnews", "internews", "mil", "finannews", "internet", "housene
               "sportnews", "enternews", "gamenews", "edunews", "technnews", "socianews"]
 
 
-def g(text):
-    return text.encode("gbk")
+g = ref.gbk
 
 
 def q(text):
     """Percent form of the GBK bytes, as the program's encoder writes it."""
-    safe = set(b"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789'()*-._")
-    return "".join(chr(b) if b in safe else "%%%02X" % b for b in g(text))
+    return ref.encode(ref.gbk(text))
 
 
-def page_text(body):
-    """What the program's line-wise download makes of a body."""
-    out = []
-    for line in re.findall(rb"[^\n]*\n|[^\n]+", body):
-        line = line.replace(b"\r", b"")
-        for k in range(0, len(line), 1023):
-            out.append(line[k:k + 1023].split(b"\0")[0])
-    return b"".join(out)
+page_text = ref.page_text  # what the program's line-wise download makes of a body
 
 
 class Text:
@@ -55,27 +49,12 @@ class Text:
 
     def __init__(self, data):
         self.data = data
-        self.starts = bytearray(len(data))
-        i = 0
-        while i < len(data):
-            self.starts[i] = 1
-            i += 2 if 0x81 <= data[i] <= 0xFE and i + 1 < len(data) else 1
 
     def find(self, marker, start=0):
-        if isinstance(marker, str):
-            marker = g(marker)
-        if start < 0 or start > len(self.data):
-            return -1
-        i = start
-        while True:
-            i = self.data.find(marker, i)
-            if i < 0 or self.starts[i]:
-                return i
-            i += 1
+        return ref.find(self.data, g(marker) if isinstance(marker, str) else marker, start)
 
     def mid(self, start, count):
-        start, count = max(0, start), max(0, count)
-        return self.data[start:start + count]
+        return ref.mid(self.data, start, count)
 
 
 def cut_headlines(t):
