@@ -5,22 +5,13 @@
 #define SKINPPWTL_BUILD
 #include "skin/SkinPPWTL.h"
 
-#include <cstring>
-
 namespace {
 
-char g_skinFile[MAX_PATH] = {};
 bool g_active = false;
 
 }  // namespace
 
-extern "C" BOOL WINAPI SkinLoad(const char* skinFile, int flags) {
-    (void)flags;
-    g_skinFile[0] = '\0';
-    if (skinFile) {
-        std::strncpy(g_skinFile, skinFile, sizeof g_skinFile - 1);
-        g_skinFile[sizeof g_skinFile - 1] = '\0';
-    }
+extern "C" BOOL WINAPI SkinLoad(const char*, int) {
     g_active = true;
     return FALSE;  // no skin drawn
 }
@@ -28,7 +19,6 @@ extern "C" BOOL WINAPI SkinLoad(const char* skinFile, int flags) {
 extern "C" BOOL WINAPI SkinExit() {
     const BOOL wasActive = g_active ? TRUE : FALSE;
     g_active = false;
-    g_skinFile[0] = '\0';
     return wasActive;
 }
 

@@ -58,7 +58,6 @@ bool CSetDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
 
 void CSetDialog::DoDataExchange() {
     CDialog::DoDataExchange();
-    BindControl(IDC_SET_SORTPINYIN, m_checkSortPinyin);
     BindControl(IDC_SET_AUTOSTART, m_checkAutostart);
     BindControl(IDC_SET_COUNT, m_editCount);
     BindControl(IDC_SET_SPIN, m_spinCount);
@@ -111,23 +110,18 @@ void CSetDialog::SaveNewsCount(CString section, CString entry) {
 }
 
 void CSetDialog::SaveAutostart(int checked) {
-    if (checked == BST_CHECKED) {
-        // Only the program under its own name starts at logon.
-        const CString path = ExecutableDirectory() + kProgramFile;
-        if (!IsFile(path)) return;
-        HKEY key = nullptr;
-        if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-            ERROR_SUCCESS)
-            return;
+    const bool start = checked == BST_CHECKED;
+    // Only the program under its own name starts at logon.
+    const CString path = ExecutableDirectory() + kProgramFile;
+    if (start && !IsFile(path)) return;
+    HKEY key = nullptr;
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    if (start)
         ::RegSetValueExA(key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
                          static_cast<DWORD>(path.GetLength() + 1));
-        ::RegCloseKey(key);
-    } else {
-        HKEY key = nullptr;
-        if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-            ERROR_SUCCESS)
-            return;
+    else
         ::RegDeleteValueA(key, kRunValue);
-        ::RegCloseKey(key);
-    }
+    ::RegCloseKey(key);
 }

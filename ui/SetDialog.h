@@ -25,7 +25,6 @@ private:
 
     static const MessageEntry<CSetDialog> kMessages[];
 
-    CButton m_checkSortPinyin;  // never shown, never read
     CButton m_checkAutostart;
     CEdit m_editCount;
     CSpinButtonCtrl m_spinCount;

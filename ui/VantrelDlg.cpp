@@ -1,5 +1,6 @@
 #include "ui/VantrelDlg.h"
 
+#include "base/File.h"
 #include "base/Messages.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
@@ -89,9 +90,7 @@ BOOL CVantrelDlg::OnInitDialog() {
 
     m_editKeyword.SetWindowText(kKeywordPrompt);
 
-    char windowsDir[MAX_PATH] = {};
-    ::GetWindowsDirectoryA(windowsDir, MAX_PATH);
-    m_strOutputDir = CString(windowsDir) + "\\system32\\";
+    m_strOutputDir = DefaultOutputDirectory();
     m_grabber.SetOutputDir(m_strOutputDir);
 
     ExtractRegionFile();

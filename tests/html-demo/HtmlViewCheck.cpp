@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/File.h"
 #include "ui/html/HtmlView.h"
 
 namespace {
@@ -26,11 +27,10 @@ void Check(bool ok, const char* what) {
 
 void Record(const char* address) { g_opened.push_back(address); }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+void WritePage(const std::string& path, const std::string& bytes) {
+    CString error;
+    const bool written = WriteWholeFile(CString(path), CString(bytes), &error);
+    Check(written, ("the page file " + path + " is written" + (written ? "" : ": " + error.str())).c_str());
 }
 
 void Click(HWND view, int x, int y) {
@@ -112,7 +112,7 @@ int main() {
     if (!view) return 1;
 
     // A page with a web link and a local one (the headline page's shape).
-    WriteFile(page,
+    WritePage(page,
               "<p><font size=\"3\" color=\"red\">目前最新闻</font></p>"
               "<a href=\"http://n.example/1.htm\" target=\"_blank\">标题一</a> <span>新华网 14:27</span></li><p>"
               "<a href=\"file:///C:/windows/notepad.exe\">本地程序</a><p>"
@@ -129,7 +129,7 @@ int main() {
     Check(CursorAt(view, 2, 2) == arrow, "the cursor is an arrow elsewhere");
 
     // The same address again after the file was rewritten: the new page.
-    WriteFile(page, "<a href=\"https://other.example/\">另一条</a>");
+    WritePage(page, "<a href=\"https://other.example/\">另一条</a>");
     html::HtmlView::Navigate(view, page.c_str());
     Check(ClickEverywhere(view, 3) == std::set<std::string>{"https://other.example/"},
           "navigating to the same address again reads the file again");
@@ -141,7 +141,7 @@ int main() {
     Check(WindowText(view) == missing && ClickEverywhere(view, 5).empty(), "a missing file shows an empty page");
 
     // The ticker: one marquee line, 3 pixels a step.
-    WriteFile(ticker,
+    WritePage(ticker,
               "<marquee onmousemove=\"stop()\" onmouseout=\"start()\" scrollamount=3>"
               "<a href=\"http://hot.example/1\" target=\"_blank\"><font size=2 color=red>神舟七号</FONT></a>    "
               "<a href=\"http://hot.example/2\" target=\"_blank\"><font size=2 color=red>金融危机</FONT></a>    "

@@ -150,11 +150,13 @@ private:
     bool ReadTag(size_t* at, std::string* name, std::vector<Attribute>* attributes, bool keepAttributes);
     void SkipRawText(Tag tag);
     void ParseText();
-    bool DecodeEntity(size_t* at, bool inAttribute, std::string* out, bool* isNbsp, bool* isSpace);
+    bool DecodeEntity(size_t* at, bool inAttribute, std::string* out, bool* isSpace);
+    void CodePointText(uint32_t codePoint, std::string* out, bool* isSpace);
 
     // Elements
     void StartTag(Tag tag, const std::vector<Attribute>& attributes);
     void EndTag(Tag tag);
+    void BlockBreak(Tag tag);
     void Push(OpenElement element);
     bool Remove(Tag tag);
     void Recompute(size_t from);
@@ -222,9 +224,9 @@ void Parser::ParseText() {
             EmitSpace();
         } else if (c == '&') {
             std::string decoded;
-            bool nbsp = false, space = false;
+            bool space = false;
             size_t at = m_pos;
-            if (DecodeEntity(&at, false, &decoded, &nbsp, &space)) {
+            if (DecodeEntity(&at, false, &decoded, &space)) {
                 m_pos = at;
                 if (space) EmitSpace();
                 else EmitText(decoded.data(), decoded.size(), false);
@@ -245,13 +247,23 @@ void Parser::ParseText() {
     }
 }
 
-// at points at '&'. On success at moves past the reference and out holds its
-// text; nbsp is set for a no-break space (written as a blank that never
-// collapses), space for a reference to a collapsible blank.
-bool Parser::DecodeEntity(size_t* at, bool inAttribute, std::string* out, bool* isNbsp, bool* isSpace) {
+// The text of a referenced character: a no-break space is a blank that
+// never collapses; isSpace is set for a collapsible blank.
+void Parser::CodePointText(uint32_t codePoint, std::string* out, bool* isSpace) {
+    *isSpace = codePoint < 0x80 && IsSpace(static_cast<unsigned char>(codePoint));
+    if (*isSpace || codePoint == 0xA0) {
+        *out = " ";
+        return;
+    }
+    auto cached = m_gbkCache.find(codePoint);
+    if (cached == m_gbkCache.end()) cached = m_gbkCache.emplace(codePoint, CodePointToGbk(codePoint)).first;
+    *out = cached->second;
+}
+
+// at points at '&'. On success at moves past the reference, out holds its
+// text and isSpace says whether that is a collapsible blank.
+bool Parser::DecodeEntity(size_t* at, bool inAttribute, std::string* out, bool* isSpace) {
     size_t i = *at + 1;
-    *isNbsp = false;
-    *isSpace = false;
     if (i < m_length && m_data[i] == '#') {
         ++i;
         const bool hex = i < m_length && (m_data[i] == 'x' || m_data[i] == 'X');
@@ -273,19 +285,7 @@ bool Parser::DecodeEntity(size_t* at, bool inAttribute, std::string* out, bool* 
         *at = i;
         if (tooLarge) value = 0xFFFD;
         if (value >= 0x80 && value <= 0x9F && kWindows1252[value - 0x80]) value = kWindows1252[value - 0x80];
-        if (value == 0xA0) {
-            *isNbsp = true;
-            *out = " ";
-            return true;
-        }
-        if (value < 0x80 && IsSpace(static_cast<unsigned char>(value))) {
-            *isSpace = true;
-            *out = " ";
-            return true;
-        }
-        auto cached = m_gbkCache.find(value);
-        if (cached == m_gbkCache.end()) cached = m_gbkCache.emplace(value, CodePointToGbk(value)).first;
-        *out = cached->second;
+        CodePointText(value, out, isSpace);
         return true;
     }
     size_t end = i;
@@ -301,15 +301,7 @@ bool Parser::DecodeEntity(size_t* at, bool inAttribute, std::string* out, bool* 
                 if (!entity.legacy || inAttribute) return false;
             }
             *at = nameEnd + (semicolon ? 1 : 0);
-            if (entity.codePoint == 0xA0) {
-                *isNbsp = true;
-                *out = " ";
-            } else if (entity.codePoint == ' ') {
-                *isSpace = true;
-                *out = " ";
-            } else {
-                *out = CodePointToGbk(entity.codePoint);
-            }
+            CodePointText(entity.codePoint, out, isSpace);
             return true;
         }
     }
@@ -413,11 +405,11 @@ bool Parser::ReadTag(size_t* at, std::string* name, std::vector<Attribute>* attr
                 for (size_t k = valueStart; k < valueEnd;) {
                     if (m_data[k] == '&') {
                         std::string decoded;
-                        bool nbsp = false, space = false;
+                        bool space = false;
                         size_t at2 = k;
                         // Entities are decoded against the whole input but
                         // must end inside the value.
-                        if (DecodeEntity(&at2, true, &decoded, &nbsp, &space) && at2 <= valueEnd) {
+                        if (DecodeEntity(&at2, true, &decoded, &space) && at2 <= valueEnd) {
                             attribute.value += decoded;
                             k = at2;
                             continue;
@@ -523,11 +515,8 @@ void Parser::StartTag(Tag tag, const std::vector<Attribute>& attributes) {
             if (element.size < 1) element.size = 1;
             Push(element);
             return;
-        case kP: case kHr: case kBlockquote:
+        case kHr:
             RequestBreak(BreakKind::Paragraph);
-            return;
-        case kBr:
-            ForcedBreak();
             return;
         case kLi:
             RequestBreak(BreakKind::Line);
@@ -537,10 +526,6 @@ void Parser::StartTag(Tag tag, const std::vector<Attribute>& attributes) {
         case kUl: case kOl: case kDir: case kMenu:
             RequestBreak(m_listDepth == 0 ? BreakKind::Paragraph : BreakKind::Line);
             ++m_listDepth;
-            return;
-        case kDiv: case kCenter: case kTable: case kTr: case kDl: case kDt: case kDd: case kForm: case kPre:
-        case kAddress:
-            RequestBreak(BreakKind::Line);
             return;
         case kTd: case kTh:
             EmitSpace();  // cells of a row stand side by side
@@ -568,6 +553,7 @@ void Parser::StartTag(Tag tag, const std::vector<Attribute>& attributes) {
             return;
         }
         default:
+            BlockBreak(tag);
             return;
     }
 }
@@ -586,12 +572,6 @@ void Parser::EndTag(Tag tag) {
                 if (Remove(heading)) break;
             RequestBreak(BreakKind::Paragraph);
             return;
-        case kP: case kBlockquote:
-            RequestBreak(BreakKind::Paragraph);
-            return;
-        case kBr:
-            ForcedBreak();
-            return;
         case kLi:
             if (m_openItems > 0) {
                 --m_openItems;
@@ -603,8 +583,27 @@ void Parser::EndTag(Tag tag) {
             m_openItems = 0;
             RequestBreak(m_listDepth == 0 ? BreakKind::Paragraph : BreakKind::Line);
             return;
+        case kMarquee:
+            RequestBreak(BreakKind::Line);
+            return;
+        default:
+            BlockBreak(tag);
+            return;
+    }
+}
+
+// The break that the start and the end tag of a block element make alike
+// (a stray </br> is a <br>, as browsers read it).
+void Parser::BlockBreak(Tag tag) {
+    switch (tag) {
+        case kP: case kBlockquote:
+            RequestBreak(BreakKind::Paragraph);
+            return;
+        case kBr:
+            ForcedBreak();
+            return;
         case kDiv: case kCenter: case kTable: case kTr: case kDl: case kDt: case kDd: case kForm: case kPre:
-        case kAddress: case kMarquee:
+        case kAddress:
             RequestBreak(BreakKind::Line);
             return;
         default:

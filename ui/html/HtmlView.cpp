@@ -197,14 +197,12 @@ public:
         *descent = metrics.tmDescent + metrics.tmExternalLeading;
     }
 
-    // Draws text with its top left at x, y; the baseline is the main face's.
-    void Draw(HDC dc, int x, int y, const TextStyle& style, const std::wstring& text) {
-        int ascent = 0, descent = 0;
-        Metrics(style, &ascent, &descent);
-        ::SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+    // Draws text from x on the baseline; every face shares the line's
+    // baseline. dc must draw baseline-aligned (TA_BASELINE).
+    void Draw(HDC dc, int x, int baseline, const TextStyle& style, const std::wstring& text) {
         ForEachRun(text, [&](size_t face, const wchar_t* run, int length) {
             ::SelectObject(dc, Font(face, style));
-            ::TextOutW(dc, x, y + ascent, run, length);
+            ::TextOutW(dc, x, baseline, run, length);
             SIZE size = {};
             ::GetTextExtentPoint32W(dc, run, length, &size);
             x += size.cx;
@@ -391,6 +389,7 @@ void DoLayout(HWND hwnd, ViewState* state) {
 
 void PaintPage(HDC dc, ViewState* state, int dx, int dy, const RECT& client) {
     ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
     const Layout& layout = state->layout;
     // The first line that reaches into the view.
     const int top = -dy;
@@ -404,7 +403,7 @@ void PaintPage(HDC dc, ViewState* state, int dx, int dy, const RECT& client) {
             if (x >= client.right || x + fragment.width <= 0) continue;
             const TextStyle& style = state->document.items[fragment.item].style;
             ::SetTextColor(dc, ToColorRef(style.color));
-            state->measurer.Draw(dc, x, fragment.y + dy, style, state->fragmentText[index]);
+            state->measurer.Draw(dc, x, line->baseline + dy, style, state->fragmentText[index]);
         }
     }
     for (const Bullet& bullet : layout.bullets) {
@@ -527,10 +526,10 @@ void Navigate(HWND hwnd, ViewState* state, const char* path) {
     state->wheelRemainder = 0;
     state->pressedLink = -1;
     state->paused = false;
-    state->marqueeX = static_cast<int>(ClientRect(hwnd).right);
     ::KillTimer(hwnd, kMarqueeTimer);
     DoLayout(hwnd, state);
     if (state->marquee) {
+        // Measured after the layout, which has hidden the scroll bar.
         state->marqueeX = static_cast<int>(ClientRect(hwnd).right);
         ::SetTimer(hwnd, kMarqueeTimer, static_cast<UINT>(state->document.marquee.scrollDelay), nullptr);
     }
