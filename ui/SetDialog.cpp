@@ -58,6 +58,7 @@ bool CSetDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
 
 void CSetDialog::DoDataExchange() {
     CDialog::DoDataExchange();
+    BindControl(IDC_SET_SORTPINYIN, m_checkSortPinyin);
     BindControl(IDC_SET_AUTOSTART, m_checkAutostart);
     BindControl(IDC_SET_COUNT, m_editCount);
     BindControl(IDC_SET_SPIN, m_spinCount);

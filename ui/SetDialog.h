@@ -25,6 +25,9 @@ private:
 
     static const MessageEntry<CSetDialog> kMessages[];
 
+    // The sort check box of the template: bound like the others, never
+    // shown and never read.
+    CButton m_checkSortPinyin;
     CButton m_checkAutostart;
     CEdit m_editCount;
     CSpinButtonCtrl m_spinCount;
