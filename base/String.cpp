@@ -1,43 +1,49 @@
 #include "base/String.h"
 
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/CodePage.h"
 #include "base/LeadBytes.h"
 
 namespace {
 
-// memchr and memcmp over a short stretch: cheapest for markers that lie
-// close by, which is how builders walk a page.
-const char* SearchNear(const char* hay, size_t hayLength, const char* needle, size_t needleLength) {
+// Candidates are the positions whose first and last bytes both match the
+// marker's: markup repeats '<' on every line, but far more seldom with the
+// marker's last byte at the right distance behind it. Thirty-two positions
+// are tested at a time, which keeps a pass over a page close to memory speed
+// (the Windows C library has no memmem to lean on).
+const char* SearchBytes(const char* hay, size_t hayLength, const char* needle, size_t needleLength) {
     if (needleLength == 0) return hay;
     if (hayLength < needleLength) return nullptr;
-    const char first = needle[0];
-    const char* end = hay + (hayLength - needleLength) + 1;
-    const char* at = hay;
-    while (at < end) {
-        at = static_cast<const char*>(std::memchr(at, first, static_cast<size_t>(end - at)));
-        if (!at) return nullptr;
-        if (std::memcmp(at + 1, needle + 1, needleLength - 1) == 0) return at;
-        ++at;
+    if (needleLength == 1) return static_cast<const char*>(std::memchr(hay, needle[0], hayLength));
+    const size_t last = needleLength - 1;
+    const size_t starts = hayLength - last;  // positions where the marker fits
+    size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(needle[0]);
+    const __m128i final = _mm_set1_epi8(needle[last]);
+    const auto matches = [&](const char* p) {
+        const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + last));
+        return static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(head, first), _mm_cmpeq_epi8(tail, final))));
+    };
+    for (; at + 32 <= starts; at += 32) {
+        std::uint32_t mask = matches(hay + at) | (matches(hay + at + 16) << 16);
+        for (; mask != 0; mask &= mask - 1) {
+            const size_t candidate = at + static_cast<size_t>(__builtin_ctz(mask));
+            if (std::memcmp(hay + candidate + 1, needle + 1, last - 1) == 0) return hay + candidate;
+        }
     }
-    return nullptr;
-}
-
-const char* SearchBytes(const char* hay, size_t hayLength, const char* needle, size_t needleLength) {
-#if defined(__GLIBC__)
-    // Near matches first; glibc's memmem for the long stretches beyond,
-    // where a frequent first byte would make memchr stop too often.
-    const size_t kNear = 512;
-    if (hayLength <= kNear || needleLength == 0) return SearchNear(hay, hayLength, needle, needleLength);
-    if (needleLength >= kNear) return static_cast<const char*>(memmem(hay, hayLength, needle, needleLength));
-    if (const char* hit = SearchNear(hay, kNear, needle, needleLength)) return hit;
-    const size_t skip = kNear - (needleLength - 1);
-    return static_cast<const char*>(memmem(hay + skip, hayLength - skip, needle, needleLength));
-#else
-    // The Windows C library has no memmem.
-    return SearchNear(hay, hayLength, needle, needleLength);
 #endif
+    for (; at < starts; ++at)
+        if (hay[at] == needle[0] && std::memcmp(hay + at + 1, needle + 1, last) == 0) return hay + at;
+    return nullptr;
 }
 
 }  // namespace

@@ -45,6 +45,24 @@ void BM_HeadlineCutAndWrite(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * page.GetLength());
 }
 
+// The file write alone, of a page as large as the cut's output: the floor
+// under the cut-and-write figure that no cutting can lower.
+void BM_HeadlineWriteOnly(benchmark::State& state) {
+    const CString out = CutHeadlinePage(BigHeadlinePage());
+    char dir[] = "/tmp/vantrel-bench-XXXXXX";
+    if (!mkdtemp(dir)) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    const CString path = CString(dir) + "/SearchTopNewshtml.html";
+    CString error;
+    for (auto _ : state)
+        if (!WriteWholeFile(path, out, &error)) state.SkipWithError("write failed");
+    unlink(path.c_str());
+    rmdir(dir);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * out.GetLength());
+}
+
 void BM_HeadlineCutOnly(benchmark::State& state) {
     const CString& page = BigHeadlinePage();
     for (auto _ : state) benchmark::DoNotOptimize(CutHeadlinePage(page).GetLength());
@@ -62,5 +80,6 @@ void BM_HeadlineMemmemPass(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HeadlineCutAndWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlineWriteOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlineCutOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlineMemmemPass)->Unit(benchmark::kMillisecond);

@@ -64,11 +64,9 @@ step "windows i686 build (compile and link only)"
 build build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake || failures=$((failures + 1))
 
 step "benchmarks and fuzzer, a few seconds each"
-if build build-release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF; then
-  if [ -x build-release/bench/vantrel_bench ]; then
-    build-release/bench/vantrel_bench --benchmark_min_time=0.01 >build-release/bench-smoke.log 2>&1 \
-      && echo "benchmarks ran" || { echo "benchmarks failed"; cat build-release/bench-smoke.log; failures=$((failures + 1)); }
-  fi
+if build build-release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCHMARKS=ON; then
+  build-release/bench/vantrel_bench --benchmark_min_time=0.01 >build-release/bench-smoke.log 2>&1 \
+    && echo "benchmarks ran" || { echo "benchmarks failed"; cat build-release/bench-smoke.log; failures=$((failures + 1)); }
 else
   failures=$((failures + 1))
 fi

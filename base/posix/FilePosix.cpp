@@ -38,6 +38,12 @@ bool WriteWholeFile(const CString& path, const CString& data, CString* error) {
         if (error) *error = std::strerror(errno);
         return false;
     }
+#if defined(__linux__)
+    // Blocks reserved up front: ext4 otherwise allocates them all at the
+    // rename over the old page, which more than doubles the cost of writing a
+    // large page. Only a hint; the write reports any real failure.
+    if (data.GetLength() > 0) (void)::fallocate(fd, 0, 0, static_cast<off_t>(data.GetLength()));
+#endif
     bool ok = WriteAll(fd, data.c_str(), static_cast<size_t>(data.GetLength()));
     int savedErrno = errno;
     if (::close(fd) != 0 && ok) {

@@ -55,8 +55,14 @@ TEST(StringFind, AgreesWithCharacterSteppingOnRandomGbkText) {
         const int length = static_cast<int>(random() % (round % 10 == 0 ? 1500 : 60));
         for (int i = 0; i < length; ++i) text += static_cast<char>(alphabet[random() % sizeof alphabet]);
         std::string marker;
-        const int markerLength = 1 + static_cast<int>(random() % 3);
-        for (int i = 0; i < markerLength; ++i) marker += static_cast<char>(alphabet[random() % sizeof alphabet]);
+        const int markerLength = 1 + static_cast<int>(random() % (round % 2 ? 3 : 20));
+        if (round % 2 == 0 && length > markerLength) {
+            // Long markers taken from the text, so that they match, across
+            // the 16-byte blocks and sometimes on a trail byte.
+            marker = text.substr(random() % static_cast<unsigned>(length - markerLength), static_cast<size_t>(markerLength));
+        } else {
+            for (int i = 0; i < markerLength; ++i) marker += static_cast<char>(alphabet[random() % sizeof alphabet]);
+        }
         const int from = static_cast<int>(random() % (length + 2)) - 1;
         ASSERT_EQ(Make(text).Find(marker.c_str(), from), ReferenceFind(text, marker, from))
             << "round " << round << " from " << from;
