@@ -1,5 +1,7 @@
 #include "app/VantrelApp.h"
 
+#include <ole2.h>
+
 #include "app/MessageBoxSink.h"
 #include "base/Profile.h"
 #include "skin/SkinPPWTL.h"
@@ -19,6 +21,9 @@ BOOL CVantrelApp::InitInstance() {
 
     CWinApp::InitInstance();
 
+    // The panes host the platform WebBrowser control on this thread.
+    const bool oleReady = SUCCEEDED(::OleInitialize(nullptr));
+
     // The main window's template names the panes' window class.
     CNewsHtmlView::RegisterWindowClass(m_hInstance);
 
@@ -34,6 +39,7 @@ BOOL CVantrelApp::InitInstance() {
     m_pMainWnd = &dialog;
     dialog.DoModal();  // OK, Cancel and failure all end the program alike
     m_pMainWnd = nullptr;
+    if (oleReady) ::OleUninitialize();
     return FALSE;
 }
 

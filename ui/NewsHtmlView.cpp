@@ -1,5 +1,6 @@
 #include "ui/NewsHtmlView.h"
 
+#include "ui/WebBrowserHost.h"
 #include "ui/html/HtmlView.h"
 
 namespace {
@@ -11,9 +12,14 @@ const int kViewId = 1;
 
 HWND View(HWND pane) { return ::GetDlgItem(pane, kViewId); }
 
+// The platform control's container, when the pane uses it.
+CWebBrowserHost* Host(HWND pane) { return reinterpret_cast<CWebBrowserHost*>(::GetWindowLongPtrA(pane, GWLP_USERDATA)); }
+
 // The pane keeps the address it was navigated to as its window text and
-// shows the page in the built-in HTML view, a child that fills it.
+// shows the page in the platform WebBrowser control where that can render,
+// else in the built-in HTML view, a child that fills it.
 LRESULT CALLBACK PaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWebBrowserHost* host = Host(hwnd);
     switch (message) {
         case WM_NCCREATE:
             // Siblings raised above the pane (the ticker's frames) stay visible.
@@ -21,25 +27,43 @@ LRESULT CALLBACK PaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                                 ::GetWindowLongPtrA(hwnd, GWL_STYLE) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
             break;
         case WM_CREATE: {
+            if (PlatformBrowserCanRender()) {
+                if (CWebBrowserHost* created = CWebBrowserHost::Create(hwnd)) {
+                    ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+                    return 0;
+                }
+            }
             RECT client;
             ::GetClientRect(hwnd, &client);
             const DWORD tabStop = static_cast<DWORD>(::GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_TABSTOP);
             return html::HtmlView::Create(hwnd, kViewId, client, WS_CHILD | WS_VISIBLE | tabStop) ? 0 : -1;
         }
+        case WM_DESTROY:
+            if (host) {
+                ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+                host->Destroy();
+            }
+            break;
         case WM_SIZE:
-            ::MoveWindow(View(hwnd), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+            if (host)
+                host->Resize();
+            else
+                ::MoveWindow(View(hwnd), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
             return 0;
         case WM_SETFOCUS:
-            ::SetFocus(View(hwnd));
+            if (HWND inner = host ? host->ControlWindow() : View(hwnd)) ::SetFocus(inner);
             return 0;
         case WM_MOUSEWHEEL:
             return ::SendMessageA(View(hwnd), message, wParam, lParam);
         case WM_ERASEBKGND:
-            return 1;  // the view covers the whole pane
+            return 1;  // the control or the view covers the whole pane
         case kNavigateMessage: {
             const char* address = reinterpret_cast<const char*>(lParam);
             ::DefWindowProcA(hwnd, WM_SETTEXT, 0, lParam);
-            html::HtmlView::Navigate(View(hwnd), address);
+            if (host)
+                host->Navigate(address);
+            else
+                html::HtmlView::Navigate(View(hwnd), address);
             return 0;
         }
         default:

@@ -1,9 +1,10 @@
 // CNewsHtmlView: a browser pane of the main window. Navigate is the only way
 // the program drives a pane.
 //
-// The pane shows the page in the built-in HTML view (ui/html), a child
-// window that fills it, and keeps the address it was navigated to as its
-// window text.
+// The pane shows the page in the platform WebBrowser control where that can
+// render (ui/WebBrowserHost), else in the built-in HTML view (ui/html), a
+// child window that fills it, and keeps the address it was navigated to as
+// its window text.
 #pragma once
 
 #include "wnd/Wnd.h"

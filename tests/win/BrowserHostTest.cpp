@@ -1,0 +1,109 @@
+// The platform WebBrowser control in our container, under Wine: Wine hosts
+// the control and accepts its calls (it only cannot render without its
+// engine), which is enough to check the container's side of the contract.
+#include <gtest/gtest.h>
+
+#include <exdisp.h>
+
+#include <string>
+
+#include "ui/WebBrowserHost.h"
+
+namespace {
+
+class BrowserHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = ::DefWindowProcA;
+        windowClass.hInstance = ::GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "BrowserHostTestParent";
+        ::RegisterClassA(&windowClass);
+        m_parent = ::CreateWindowExA(0, "BrowserHostTestParent", "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                                     400, 300, nullptr, nullptr, windowClass.hInstance, nullptr);
+        ASSERT_NE(m_parent, nullptr);
+    }
+
+    void TearDown() override {
+        if (m_parent) ::DestroyWindow(m_parent);
+        ::OleUninitialize();
+    }
+
+    static void Pump() {
+        MSG message;
+        for (int i = 0; i < 50 && ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageA(&message);
+        }
+    }
+
+    HWND m_parent = nullptr;
+};
+
+TEST_F(BrowserHost, WineIsNotAPlaceToRenderWithThePlatformControl) {
+    // The panes rely on this to choose the built-in view under Wine.
+    EXPECT_FALSE(PlatformBrowserCanRender());
+}
+
+TEST_F(BrowserHost, ControlIsActiveInPlaceOverTheParentAndFollowsItsSize) {
+    CWebBrowserHost* host = CWebBrowserHost::Create(m_parent);
+    ASSERT_NE(host, nullptr);
+    const HWND control = host->ControlWindow();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(::GetAncestor(control, GA_PARENT), m_parent);
+
+    ::SetWindowPos(m_parent, nullptr, 0, 0, 500, 420, SWP_NOMOVE | SWP_NOZORDER);
+    host->Resize();
+    RECT parentArea, controlArea;
+    ::GetClientRect(m_parent, &parentArea);
+    ::GetClientRect(control, &controlArea);
+    EXPECT_EQ(controlArea.right - controlArea.left, parentArea.right - parentArea.left);
+    EXPECT_EQ(controlArea.bottom - controlArea.top, parentArea.bottom - parentArea.top);
+
+    host->Destroy();
+    Pump();
+    EXPECT_FALSE(::IsWindow(control));
+}
+
+std::wstring LocationOf(CWebBrowserHost* host) {
+    IWebBrowser2* browser = host->Browser();
+    if (!browser) return L"(no browser)";
+    BSTR location = nullptr;
+    std::wstring text = browser->get_LocationURL(&location) == S_OK && location ? location : L"(none)";
+    ::SysFreeString(location);
+    browser->Release();
+    return text;
+}
+
+TEST_F(BrowserHost, NavigateHandsThePlainAnsiPathToTheControl) {
+    char directory[MAX_PATH];
+    ASSERT_GT(::GetTempPathA(MAX_PATH, directory), 0u);
+    const CString path = CString(directory) + "\xD0\xC2\xCE\xC5.html";  // 新闻.html in GBK
+    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(file, "<p>x</p>", 8, &written, nullptr);
+    ::CloseHandle(file);
+
+    CWebBrowserHost* host = CWebBrowserHost::Create(m_parent);
+    ASSERT_NE(host, nullptr);
+    // A wrong dispatch id or calling kind is refused by the control.
+    EXPECT_EQ(host->Navigate("about:blank"), S_OK);
+    Pump();
+    EXPECT_EQ(LocationOf(host), L"about:blank");
+    EXPECT_EQ(host->Navigate(path), S_OK);
+    Pump();
+    const std::wstring location = LocationOf(host);
+    EXPECT_NE(location.find(L"\u65B0\u95FB.html"), std::wstring::npos) << "the name came through the code page";
+    host->Destroy();
+    ::DeleteFileA(path.c_str());
+}
+
+TEST_F(BrowserHost, CreationFailsCleanlyWithoutOle) {
+    ::OleUninitialize();
+    EXPECT_EQ(CWebBrowserHost::Create(m_parent), nullptr);
+    ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+#include "ui/WebBrowserHost.h"
+
+#include <exdisp.h>
+#include <oleauto.h>
+
+#include <vector>
+
+namespace {
+
+const DISPID kNavigateId = 104;
+
+template <typename T>
+void ReleaseInterface(T*& pointer) {
+    if (pointer) pointer->Release();
+    pointer = nullptr;
+}
+
+}  // namespace
+
+bool PlatformBrowserCanRender() {
+    const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+    return !(ntdll && ::GetProcAddress(ntdll, "wine_get_version"));
+}
+
+CWebBrowserHost::CWebBrowserHost(HWND parent) : m_parent(parent) {}
+
+CWebBrowserHost::~CWebBrowserHost() = default;
+
+CWebBrowserHost* CWebBrowserHost::Create(HWND parent) {
+    CWebBrowserHost* host = new CWebBrowserHost(parent);
+    if (host->Activate()) return host;
+    host->Destroy();
+    return nullptr;
+}
+
+bool CWebBrowserHost::Activate() {
+    if (FAILED(::CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+                                  reinterpret_cast<void**>(&m_object))))
+        return false;
+    if (FAILED(m_object->SetClientSite(this))) return false;
+    if (FAILED(m_object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&m_automation)))) return false;
+    RECT area = ClientRect();
+    if (FAILED(m_object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, this, 0, m_parent, &area))) return false;
+    return m_inPlace != nullptr;
+}
+
+RECT CWebBrowserHost::ClientRect() const {
+    RECT area = {};
+    ::GetClientRect(m_parent, &area);
+    return area;
+}
+
+HRESULT CWebBrowserHost::Navigate(const CString& address) {
+    if (!m_automation) return E_UNEXPECTED;
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, address.c_str(), address.GetLength(), nullptr, 0);
+    std::vector<wchar_t> wide(static_cast<size_t>(length) + 1);
+    ::MultiByteToWideChar(CP_ACP, 0, address.c_str(), address.GetLength(), wide.data(), length);
+    BSTR url = ::SysAllocStringLen(wide.data(), static_cast<UINT>(length));
+    if (!url) return E_OUTOFMEMORY;
+
+    // Arguments go last to first: flags, target frame, post data and headers
+    // as empty variants by reference, then the address.
+    VARIANT empty[4];
+    VARIANTARG arguments[5];
+    for (int i = 0; i < 4; ++i) {
+        ::VariantInit(&empty[i]);
+        ::VariantInit(&arguments[i]);
+        arguments[i].vt = VT_BYREF | VT_VARIANT;
+        arguments[i].pvarVal = &empty[i];
+    }
+    ::VariantInit(&arguments[4]);
+    arguments[4].vt = VT_BSTR;
+    arguments[4].bstrVal = url;
+    DISPPARAMS parameters = {arguments, nullptr, 5, 0};
+    const HRESULT result = m_automation->Invoke(kNavigateId, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
+                                                &parameters, nullptr, nullptr, nullptr);
+    ::SysFreeString(url);
+    for (VARIANT& value : empty) ::VariantClear(&value);
+    return result;
+}
+
+void CWebBrowserHost::Resize() {
+    if (!m_inPlace) return;
+    const RECT area = ClientRect();
+    m_inPlace->SetObjectRects(&area, &area);
+}
+
+IWebBrowser2* CWebBrowserHost::Browser() const {
+    IWebBrowser2* browser = nullptr;
+    if (m_object) m_object->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&browser));
+    return browser;
+}
+
+HWND CWebBrowserHost::ControlWindow() const {
+    HWND window = nullptr;
+    if (m_inPlace) m_inPlace->GetWindow(&window);
+    return window;
+}
+
+void CWebBrowserHost::Destroy() {
+    if (m_inPlace) m_inPlace->InPlaceDeactivate();
+    ReleaseInterface(m_inPlace);
+    ReleaseInterface(m_automation);
+    if (m_object) {
+        m_object->Close(OLECLOSE_NOSAVE);
+        m_object->SetClientSite(nullptr);
+    }
+    ReleaseInterface(m_object);
+    Release();
+}
+
+// IUnknown
+
+STDMETHODIMP CWebBrowserHost::QueryInterface(REFIID iid, void** object) {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IOleClientSite) {
+        *object = static_cast<IOleClientSite*>(this);
+    } else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) {
+        *object = static_cast<IOleInPlaceSite*>(this);
+    } else if (iid == IID_IOleInPlaceUIWindow || iid == IID_IOleInPlaceFrame) {
+        *object = static_cast<IOleInPlaceFrame*>(this);
+    } else {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+STDMETHODIMP_(ULONG) CWebBrowserHost::AddRef() { return static_cast<ULONG>(::InterlockedIncrement(&m_references)); }
+
+STDMETHODIMP_(ULONG) CWebBrowserHost::Release() {
+    const LONG left = ::InterlockedDecrement(&m_references);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+}
+
+// IOleClientSite: an embedded control with nothing to save and no document.
+
+STDMETHODIMP CWebBrowserHost::SaveObject() { return E_NOTIMPL; }
+
+STDMETHODIMP CWebBrowserHost::GetMoniker(DWORD, DWORD, IMoniker** moniker) {
+    if (moniker) *moniker = nullptr;
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP CWebBrowserHost::GetContainer(IOleContainer** container) {
+    if (container) *container = nullptr;
+    return E_NOINTERFACE;
+}
+
+STDMETHODIMP CWebBrowserHost::ShowObject() { return S_OK; }
+STDMETHODIMP CWebBrowserHost::OnShowWindow(BOOL) { return S_OK; }
+STDMETHODIMP CWebBrowserHost::RequestNewObjectLayout() { return E_NOTIMPL; }
+
+// IOleWindow
+
+STDMETHODIMP CWebBrowserHost::GetWindow(HWND* window) {
+    if (!window) return E_POINTER;
+    *window = m_parent;
+    return S_OK;
+}
+
+STDMETHODIMP CWebBrowserHost::ContextSensitiveHelp(BOOL) { return E_NOTIMPL; }
+
+// IOleInPlaceSite: the control lives over the pane's whole client area.
+
+STDMETHODIMP CWebBrowserHost::CanInPlaceActivate() { return S_OK; }
+
+STDMETHODIMP CWebBrowserHost::OnInPlaceActivate() {
+    if (m_inPlace) return S_OK;
+    return m_object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&m_inPlace));
+}
+
+STDMETHODIMP CWebBrowserHost::OnUIActivate() { return S_OK; }
+
+STDMETHODIMP CWebBrowserHost::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
+                                               LPRECT position, LPRECT clip, LPOLEINPLACEFRAMEINFO frameInfo) {
+    if (!frame || !document || !position || !clip || !frameInfo) return E_POINTER;
+    *frame = this;
+    AddRef();
+    *document = nullptr;
+    *position = ClientRect();
+    *clip = *position;
+    frameInfo->fMDIApp = FALSE;
+    frameInfo->hwndFrame = ::GetAncestor(m_parent, GA_ROOT);
+    frameInfo->haccel = nullptr;
+    frameInfo->cAccelEntries = 0;
+    return S_OK;
+}
+
+STDMETHODIMP CWebBrowserHost::Scroll(SIZE) { return E_NOTIMPL; }
+STDMETHODIMP CWebBrowserHost::OnUIDeactivate(BOOL) { return S_OK; }
+
+STDMETHODIMP CWebBrowserHost::OnInPlaceDeactivate() {
+    ReleaseInterface(m_inPlace);
+    return S_OK;
+}
+
+STDMETHODIMP CWebBrowserHost::DiscardUndoState() { return E_NOTIMPL; }
+STDMETHODIMP CWebBrowserHost::DeactivateAndUndo() { return E_NOTIMPL; }
+
+STDMETHODIMP CWebBrowserHost::OnPosRectChange(LPCRECT position) {
+    if (m_inPlace && position) m_inPlace->SetObjectRects(position, position);
+    return S_OK;
+}
+
+// IOleInPlaceUIWindow and IOleInPlaceFrame: no toolbars, menus or status
+// line to share with the control.
+
+STDMETHODIMP CWebBrowserHost::GetBorder(LPRECT) { return INPLACE_E_NOTOOLSPACE; }
+STDMETHODIMP CWebBrowserHost::RequestBorderSpace(LPCBORDERWIDTHS) { return INPLACE_E_NOTOOLSPACE; }
+STDMETHODIMP CWebBrowserHost::SetBorderSpace(LPCBORDERWIDTHS widths) { return widths ? OLE_E_INVALIDRECT : S_OK; }
+STDMETHODIMP CWebBrowserHost::SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) { return S_OK; }
+STDMETHODIMP CWebBrowserHost::InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) { return E_NOTIMPL; }
+STDMETHODIMP CWebBrowserHost::SetMenu(HMENU, HOLEMENU, HWND) { return S_OK; }
+STDMETHODIMP CWebBrowserHost::RemoveMenus(HMENU) { return E_NOTIMPL; }
+STDMETHODIMP CWebBrowserHost::SetStatusText(LPCOLESTR) { return S_OK; }
+STDMETHODIMP CWebBrowserHost::EnableModeless(BOOL) { return S_OK; }
+STDMETHODIMP CWebBrowserHost::TranslateAccelerator(LPMSG, WORD) { return S_FALSE; }

@@ -1,0 +1,100 @@
+// The platform WebBrowser control in a minimal OLE container of our own:
+// client site, in-place site and frame, nothing more. A pane uses it where
+// the control can render a page; elsewhere the built-in HTML view.
+#pragma once
+
+#include "wnd/Win32.h"
+
+#include <ole2.h>
+
+#include "base/String.h"
+
+// Whether the platform control can show a page here. Wine hosts the control
+// but, without its separately installed engine, shows nothing and offers a
+// download dialog instead.
+bool PlatformBrowserCanRender();
+
+class CWebBrowserHost final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
+public:
+    // Creates the control in place over the whole client area of parent.
+    // Returns null when the control cannot be created or activated. The
+    // calling thread must have initialised OLE.
+    static CWebBrowserHost* Create(HWND parent);
+
+    // The automation method "Navigate" (dispatch id 104): the address from
+    // the ANSI code page, the four optional arguments as empty variants by
+    // reference. Returns as soon as the control has accepted the request.
+    HRESULT Navigate(const CString& address);
+
+    // Fits the control to the parent's client area.
+    void Resize();
+
+    // Deactivates and closes the control and drops the pane's reference.
+    // The object is gone afterwards.
+    void Destroy();
+
+    // The control's automation object, with a reference for the caller.
+    struct IWebBrowser2* Browser() const;
+
+    // The control's own window, once it is active in place.
+    HWND ControlWindow() const;
+
+    // IUnknown
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
+    STDMETHODIMP_(ULONG) AddRef() override;
+    STDMETHODIMP_(ULONG) Release() override;
+
+    // IOleClientSite
+    STDMETHODIMP SaveObject() override;
+    STDMETHODIMP GetMoniker(DWORD assign, DWORD which, IMoniker** moniker) override;
+    STDMETHODIMP GetContainer(IOleContainer** container) override;
+    STDMETHODIMP ShowObject() override;
+    STDMETHODIMP OnShowWindow(BOOL show) override;
+    STDMETHODIMP RequestNewObjectLayout() override;
+
+    // IOleWindow, shared by the in-place site and the frame
+    STDMETHODIMP GetWindow(HWND* window) override;
+    STDMETHODIMP ContextSensitiveHelp(BOOL enter) override;
+
+    // IOleInPlaceSite
+    STDMETHODIMP CanInPlaceActivate() override;
+    STDMETHODIMP OnInPlaceActivate() override;
+    STDMETHODIMP OnUIActivate() override;
+    STDMETHODIMP GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, LPRECT position,
+                                  LPRECT clip, LPOLEINPLACEFRAMEINFO frameInfo) override;
+    STDMETHODIMP Scroll(SIZE extent) override;
+    STDMETHODIMP OnUIDeactivate(BOOL undoable) override;
+    STDMETHODIMP OnInPlaceDeactivate() override;
+    STDMETHODIMP DiscardUndoState() override;
+    STDMETHODIMP DeactivateAndUndo() override;
+    STDMETHODIMP OnPosRectChange(LPCRECT position) override;
+
+    // IOleInPlaceUIWindow
+    STDMETHODIMP GetBorder(LPRECT border) override;
+    STDMETHODIMP RequestBorderSpace(LPCBORDERWIDTHS widths) override;
+    STDMETHODIMP SetBorderSpace(LPCBORDERWIDTHS widths) override;
+    STDMETHODIMP SetActiveObject(IOleInPlaceActiveObject* active, LPCOLESTR name) override;
+
+    // IOleInPlaceFrame
+    STDMETHODIMP InsertMenus(HMENU shared, LPOLEMENUGROUPWIDTHS widths) override;
+    STDMETHODIMP SetMenu(HMENU shared, HOLEMENU descriptor, HWND activeObject) override;
+    STDMETHODIMP RemoveMenus(HMENU shared) override;
+    STDMETHODIMP SetStatusText(LPCOLESTR text) override;
+    STDMETHODIMP EnableModeless(BOOL enable) override;
+    STDMETHODIMP TranslateAccelerator(LPMSG message, WORD id) override;
+
+private:
+    explicit CWebBrowserHost(HWND parent);
+    ~CWebBrowserHost();
+    CWebBrowserHost(const CWebBrowserHost&) = delete;
+    CWebBrowserHost& operator=(const CWebBrowserHost&) = delete;
+
+    bool Activate();
+    RECT ClientRect() const;
+
+    LONG m_references = 1;  // the pane's
+    HWND m_parent;
+    IOleObject* m_object = nullptr;
+    IOleInPlaceObject* m_inPlace = nullptr;
+    IDispatch* m_automation = nullptr;
+};
