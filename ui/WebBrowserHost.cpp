@@ -1,6 +1,7 @@
 #include "ui/WebBrowserHost.h"
 
 #include <exdisp.h>
+#include <mshtmdid.h>
 #include <oleauto.h>
 
 #include <vector>
@@ -16,6 +17,13 @@ void ReleaseInterface(T*& pointer) {
 }
 
 }  // namespace
+
+// Pages are cut from outside services and shown from local files, where a
+// script would run with the rights of the local machine.
+const LONG CWebBrowserHost::kDownloadControl = DLCTL_DLIMAGES | DLCTL_NO_SCRIPTS | DLCTL_NO_JAVA |
+                                               DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS |
+                                               DLCTL_NO_BEHAVIORS | DLCTL_NO_FRAMEDOWNLOAD |
+                                               DLCTL_NO_CLIENTPULL | DLCTL_SILENT;
 
 bool PlatformBrowserCanRender() {
     const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
@@ -39,6 +47,10 @@ bool CWebBrowserHost::Activate() {
         return false;
     if (FAILED(m_object->SetClientSite(this))) return false;
     if (FAILED(m_object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&m_automation)))) return false;
+    if (IWebBrowser2* browser = Browser()) {
+        browser->put_Silent(VARIANT_TRUE);  // no dialog of the control's own over the window
+        browser->Release();
+    }
     RECT area = ClientRect();
     if (FAILED(m_object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, this, 0, m_parent, &area))) return false;
     return m_inPlace != nullptr;
@@ -119,6 +131,8 @@ STDMETHODIMP CWebBrowserHost::QueryInterface(REFIID iid, void** object) {
         *object = static_cast<IOleInPlaceSite*>(this);
     } else if (iid == IID_IOleInPlaceUIWindow || iid == IID_IOleInPlaceFrame) {
         *object = static_cast<IOleInPlaceFrame*>(this);
+    } else if (iid == IID_IDispatch) {
+        *object = static_cast<IDispatch*>(this);
     } else {
         *object = nullptr;
         return E_NOINTERFACE;
@@ -218,3 +232,29 @@ STDMETHODIMP CWebBrowserHost::RemoveMenus(HMENU) { return E_NOTIMPL; }
 STDMETHODIMP CWebBrowserHost::SetStatusText(LPCOLESTR) { return S_OK; }
 STDMETHODIMP CWebBrowserHost::EnableModeless(BOOL) { return S_OK; }
 STDMETHODIMP CWebBrowserHost::TranslateAccelerator(LPMSG, WORD) { return S_FALSE; }
+
+// IDispatch: only the download control is answered; every other ambient
+// property keeps the control's default.
+
+STDMETHODIMP CWebBrowserHost::GetTypeInfoCount(UINT* count) {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+STDMETHODIMP CWebBrowserHost::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+    if (info) *info = nullptr;
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP CWebBrowserHost::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
+
+STDMETHODIMP CWebBrowserHost::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                                     UINT*) {
+    if (id != DISPID_AMBIENT_DLCONTROL || !(flags & DISPATCH_PROPERTYGET)) return DISP_E_MEMBERNOTFOUND;
+    if (!result) return E_POINTER;
+    ::VariantInit(result);
+    result->vt = VT_I4;
+    result->lVal = kDownloadControl;
+    return S_OK;
+}

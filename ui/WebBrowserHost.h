@@ -1,6 +1,7 @@
 // The platform WebBrowser control in a minimal OLE container of our own:
-// client site, in-place site and frame, nothing more. A pane uses it where
-// the control can render a page; elsewhere the built-in HTML view.
+// client site, in-place site, frame and the ambient properties, nothing more.
+// A pane uses it where the control can render a page; elsewhere the built-in
+// HTML view.
 #pragma once
 
 #include "wnd/Win32.h"
@@ -14,7 +15,7 @@
 // download dialog instead.
 bool PlatformBrowserCanRender();
 
-class CWebBrowserHost final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame {
+class CWebBrowserHost final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame, public IDispatch {
 public:
     // Creates the control in place over the whole client area of parent.
     // Returns null when the control cannot be created or activated. The
@@ -82,6 +83,17 @@ public:
     STDMETHODIMP SetStatusText(LPCOLESTR text) override;
     STDMETHODIMP EnableModeless(BOOL enable) override;
     STDMETHODIMP TranslateAccelerator(LPMSG message, WORD id) override;
+
+    // IDispatch: the ambient properties the control asks its site for
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
+    STDMETHODIMP GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+    STDMETHODIMP GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
+    STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+                        EXCEPINFO* exception, UINT* argumentError) override;
+
+    // What the control may load and run for a page: images, but no script,
+    // Java, ActiveX control, behaviour, frame or client pull, and no dialog.
+    static const LONG kDownloadControl;
 
 private:
     explicit CWebBrowserHost(HWND parent);

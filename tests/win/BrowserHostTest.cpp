@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <exdisp.h>
+#include <mshtmdid.h>
+#include <olectl.h>
 
 #include <string>
 
@@ -98,6 +100,44 @@ TEST_F(BrowserHost, NavigateHandsThePlainAnsiPathToTheControl) {
     EXPECT_NE(location.find(L"\u65B0\u95FB.html"), std::wstring::npos) << "the name came through the code page";
     host->Destroy();
     ::DeleteFileA(path.c_str());
+}
+
+TEST_F(BrowserHost, ControlIsSilentAndItsSiteForbidsScriptsAndControls) {
+    CWebBrowserHost* host = CWebBrowserHost::Create(m_parent);
+    ASSERT_NE(host, nullptr);
+    IWebBrowser2* browser = host->Browser();
+    ASSERT_NE(browser, nullptr);
+    VARIANT_BOOL silent = VARIANT_FALSE;
+    EXPECT_EQ(browser->get_Silent(&silent), S_OK);
+    EXPECT_EQ(silent, VARIANT_TRUE);
+
+    // The site as the control holds it, asked as its HTML engine asks.
+    IOleObject* object = nullptr;
+    ASSERT_EQ(browser->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&object)), S_OK);
+    IOleClientSite* site = nullptr;
+    ASSERT_EQ(object->GetClientSite(&site), S_OK);
+    ASSERT_NE(site, nullptr);
+    IDispatch* ambient = nullptr;
+    ASSERT_EQ(site->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&ambient)), S_OK);
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    VARIANT value;
+    ::VariantInit(&value);
+    ASSERT_EQ(ambient->Invoke(DISPID_AMBIENT_DLCONTROL, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
+                              &value, nullptr, nullptr),
+              S_OK);
+    ASSERT_EQ(value.vt, VT_I4);
+    const LONG forbidden = DLCTL_NO_SCRIPTS | DLCTL_NO_JAVA | DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS;
+    EXPECT_EQ(value.lVal & forbidden, forbidden);
+    EXPECT_TRUE(value.lVal & DLCTL_DLIMAGES);
+    // Other ambient properties keep the control's defaults.
+    EXPECT_EQ(ambient->Invoke(DISPID_AMBIENT_USERMODE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
+                              &value, nullptr, nullptr),
+              DISP_E_MEMBERNOTFOUND);
+    ambient->Release();
+    site->Release();
+    object->Release();
+    browser->Release();
+    host->Destroy();
 }
 
 TEST_F(BrowserHost, CreationFailsCleanlyWithoutOle) {
