@@ -9,6 +9,9 @@ const char kClassName[] = "CNewsHtmlView";
 // lParam: the zero-terminated address.
 const UINT kNavigateMessage = WM_USER + 1;
 const int kViewId = 1;
+// Polls where the mouse is, for the platform control's marquees.
+const UINT_PTR kHoverTimer = 1;
+const UINT kHoverMilliseconds = 100;
 
 HWND View(HWND pane) { return ::GetDlgItem(pane, kViewId); }
 
@@ -30,6 +33,7 @@ LRESULT CALLBACK PaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             if (PlatformBrowserCanRender()) {
                 if (CWebBrowserHost* created = CWebBrowserHost::Create(hwnd)) {
                     ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+                    ::SetTimer(hwnd, kHoverTimer, kHoverMilliseconds, nullptr);
                     return 0;
                 }
             }
@@ -40,8 +44,19 @@ LRESULT CALLBACK PaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         case WM_DESTROY:
             if (host) {
+                ::KillTimer(hwnd, kHoverTimer);
                 ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
                 host->Destroy();
+            }
+            break;
+        case WM_TIMER:
+            if (host && wParam == kHoverTimer) {
+                // The control's windows take the mouse messages, so the pane
+                // looks where the cursor is instead.
+                POINT cursor;
+                HWND under = ::GetCursorPos(&cursor) ? ::WindowFromPoint(cursor) : nullptr;
+                host->SetMouseOver(under && (under == hwnd || ::IsChild(hwnd, under)));
+                return 0;
             }
             break;
         case WM_SIZE:

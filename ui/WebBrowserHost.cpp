@@ -1,6 +1,7 @@
 #include "ui/WebBrowserHost.h"
 
 #include <exdisp.h>
+#include <mshtml.h>
 #include <mshtmdid.h>
 #include <oleauto.h>
 
@@ -101,6 +102,59 @@ IWebBrowser2* CWebBrowserHost::Browser() const {
     IWebBrowser2* browser = nullptr;
     if (m_object) m_object->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&browser));
     return browser;
+}
+
+void CWebBrowserHost::SetMouseOver(bool over) {
+    if (over == m_mouseOver) return;
+    m_mouseOver = over;
+    CallOnMarquees(over ? L"stop" : L"start");
+}
+
+void CWebBrowserHost::CallOnMarquees(const wchar_t* method) {
+    // Through the document object, which works without script. A page that
+    // has not loaded yet (or no document at all) has nothing to stop.
+    IWebBrowser2* browser = Browser();
+    if (!browser) return;
+    IDispatch* documentDispatch = nullptr;
+    IHTMLDocument2* document = nullptr;
+    IHTMLElementCollection* all = nullptr;
+    IDispatch* marqueesDispatch = nullptr;
+    IHTMLElementCollection* marquees = nullptr;
+    VARIANT tag;
+    ::VariantInit(&tag);
+    tag.vt = VT_BSTR;
+    tag.bstrVal = ::SysAllocString(L"marquee");
+    if (SUCCEEDED(browser->get_Document(&documentDispatch)) && documentDispatch &&
+        SUCCEEDED(documentDispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document))) &&
+        SUCCEEDED(document->get_all(&all)) && all && tag.bstrVal && SUCCEEDED(all->tags(tag, &marqueesDispatch)) &&
+        marqueesDispatch &&
+        SUCCEEDED(marqueesDispatch->QueryInterface(IID_IHTMLElementCollection, reinterpret_cast<void**>(&marquees)))) {
+        long count = 0;
+        marquees->get_length(&count);
+        for (long i = 0; i < count; ++i) {
+            VARIANT index, unused;
+            ::VariantInit(&index);
+            ::VariantInit(&unused);
+            index.vt = VT_I4;
+            index.lVal = i;
+            IDispatch* marquee = nullptr;
+            if (FAILED(marquees->item(index, unused, &marquee)) || !marquee) continue;
+            LPOLESTR name = const_cast<LPOLESTR>(method);
+            DISPID id = DISPID_UNKNOWN;
+            if (SUCCEEDED(marquee->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id))) {
+                DISPPARAMS none = {nullptr, nullptr, 0, 0};
+                marquee->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
+            }
+            marquee->Release();
+        }
+    }
+    ::VariantClear(&tag);
+    ReleaseInterface(marquees);
+    ReleaseInterface(marqueesDispatch);
+    ReleaseInterface(all);
+    ReleaseInterface(document);
+    ReleaseInterface(documentDispatch);
+    browser->Release();
 }
 
 HWND CWebBrowserHost::ControlWindow() const {

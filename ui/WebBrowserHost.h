@@ -30,6 +30,12 @@ public:
     // Fits the control to the parent's client area.
     void Resize();
 
+    // Tells the host whether the mouse is over the control. Pages run no
+    // script here, so the host itself stops the page's marquees while the
+    // mouse is over them and starts them again when it leaves, as the ticker
+    // page asks with its mouse handlers.
+    void SetMouseOver(bool over);
+
     // Deactivates and closes the control and drops the pane's reference.
     // The object is gone afterwards.
     void Destroy();
@@ -103,10 +109,12 @@ private:
 
     bool Activate();
     RECT ClientRect() const;
+    void CallOnMarquees(const wchar_t* method);
 
     LONG m_references = 1;  // the pane's
     HWND m_parent;
     IOleObject* m_object = nullptr;
     IOleInPlaceObject* m_inPlace = nullptr;
     IDispatch* m_automation = nullptr;
+    bool m_mouseOver = false;
 };

@@ -98,6 +98,10 @@ TEST_F(BrowserHost, NavigateHandsThePlainAnsiPathToTheControl) {
     Pump();
     const std::wstring location = LocationOf(host);
     EXPECT_NE(location.find(L"\u65B0\u95FB.html"), std::wstring::npos) << "the name came through the code page";
+    // Without an HTML engine there is no document whose marquees could stop.
+    host->SetMouseOver(true);
+    host->SetMouseOver(false);
+    EXPECT_EQ(LocationOf(host), location);
     host->Destroy();
     ::DeleteFileA(path.c_str());
 }
