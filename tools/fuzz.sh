@@ -7,7 +7,7 @@ build="${1:?usage: $0 BUILD_DIR [SECONDS]}"
 seconds="${2:-60}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 status=0
-for fuzzer in fuzz_builders fuzz_find; do
+for fuzzer in fuzz_builders fuzz_find fuzz_html; do
   corpus="$build/corpus/$fuzzer"
   mkdir -p "$corpus"
   seeds="$root/tests/fixtures/fuzz/$fuzzer"

@@ -1,0 +1,84 @@
+// The built-in HTML view's model and layout on arbitrary page text: no
+// crash, limits kept, and a layout whose pieces all point into the document.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "ui/html/HtmlDocument.h"
+#include "ui/html/HtmlLayout.h"
+
+namespace {
+
+// Half the font size for a single byte, the whole size for a double-byte
+// character: close enough to GDI for the layout's arithmetic.
+class FixedMeasurer : public html::TextMeasurer {
+public:
+    int Width(const html::TextStyle& style, const char* text, size_t length) override {
+        const int pixels = html::FontPixelSize(style.size);
+        int width = 0;
+        for (size_t i = 0; i < length; ++i) {
+            if (static_cast<unsigned char>(text[i]) >= 0x81 && i + 1 < length) ++i;
+            width += static_cast<unsigned char>(text[i]) >= 0x81 ? pixels : pixels / 2;
+        }
+        return width;
+    }
+    void Metrics(const html::TextStyle& style, int* ascent, int* descent) override {
+        const int pixels = html::FontPixelSize(style.size);
+        *ascent = pixels * 4 / 5;
+        *descent = pixels - *ascent;
+    }
+};
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+void CheckLayout(const html::Document& document, const html::Layout& layout) {
+    for (const html::Fragment& fragment : layout.fragments) {
+        Check(fragment.item < document.items.size());
+        const html::Item& item = document.items[fragment.item];
+        Check(item.kind == html::ItemKind::Text);
+        Check(fragment.start <= item.text.size() && fragment.length <= item.text.size() - fragment.start);
+    }
+    for (const html::LineBox& line : layout.lines) {
+        Check(line.firstFragment <= layout.fragments.size() &&
+              line.fragmentCount <= layout.fragments.size() - line.firstFragment);
+        Check(line.firstLinkArea <= layout.linkAreas.size() &&
+              line.linkAreaCount <= layout.linkAreas.size() - line.firstLinkArea);
+    }
+    for (const html::LinkArea& area : layout.linkAreas)
+        Check(area.link >= 0 && static_cast<size_t>(area.link) < document.links.size());
+    const int link = html::LinkAt(layout, layout.width / 2, layout.height / 2);
+    Check(link >= -1 && link < static_cast<int>(document.links.size()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Small limits, so that the fuzzer reaches them.
+    html::Limits limits;
+    limits.maxItems = 200;
+    limits.maxTextBytes = 4096;
+    limits.maxOpenElements = 16;
+    const html::Document document = html::Parse(reinterpret_cast<const char*>(data), size, limits);
+    Check(document.items.size() <= limits.maxItems);
+    size_t textBytes = 0;
+    for (const html::Item& item : document.items) {
+        Check(item.kind == html::ItemKind::Break || !item.text.empty());
+        textBytes += item.text.size();
+        Check(item.style.link >= -1 && item.style.link < static_cast<int>(document.links.size()));
+    }
+    Check(textBytes <= limits.maxTextBytes);
+    for (const std::string& href : document.links) {
+        const std::string target = html::LinkTarget(href);
+        if (html::IsOpenableLink(target)) Check(target.find_first_of(" \t\r\n") == std::string::npos);
+    }
+
+    FixedMeasurer measurer;
+    html::LayoutOptions options;
+    options.width = 1 + (size % 500);
+    CheckLayout(document, html::LayOut(document, measurer, options));
+    options.singleLine = true;
+    CheckLayout(document, html::LayOut(document, measurer, options));
+    return 0;
+}
