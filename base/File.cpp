@@ -1,5 +1,11 @@
 #include "base/File.h"
 
+bool WriteWholeFile(const CString& path, const CString& data, CString* error) {
+    CReplacementFile file;
+    const size_t length = static_cast<size_t>(data.GetLength());
+    return file.Open(path, length, error) && file.Write(data.c_str(), length, error) && file.Commit(error);
+}
+
 bool CStdioFile::Open(const CString& path) {
     Close();
     m_file = std::fopen(path.c_str(), "rb");

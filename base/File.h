@@ -1,14 +1,38 @@
 // Files of the page engine.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "base/String.h"
 
-// Replaces the file at path with exactly the bytes of data. The bytes go to
-// a temporary file beside it first, so a failed write never leaves a
-// half-written page behind. On failure returns false and sets *error to a
-// short description.
+// A file that replaces the one at path: written to a temporary file beside
+// it, and renamed over it by Commit only once every byte got there, so a
+// failed write never leaves a half-written page behind. A file that is not
+// committed is removed again, and the old one stays as it was. Errors are
+// short descriptions for the user.
+class CReplacementFile {
+public:
+    CReplacementFile() = default;
+    ~CReplacementFile() { Abandon(); }
+    CReplacementFile(const CReplacementFile&) = delete;
+    CReplacementFile& operator=(const CReplacementFile&) = delete;
+
+    // sizeHint: the expected length, to reserve the room up front; 0 if unknown.
+    bool Open(const CString& path, size_t sizeHint, CString* error);
+    bool Write(const char* data, size_t length, CString* error);
+    bool Commit(CString* error);
+    void Abandon();
+
+private:
+    CString m_path;
+    CString m_temp;
+    std::intptr_t m_handle = -1;  // a descriptor, or a HANDLE on Windows
+};
+
+// Replaces the file at path with exactly the bytes of data, through a
+// CReplacementFile. On failure returns false and sets *error.
 bool WriteWholeFile(const CString& path, const CString& data, CString* error);
 
 // Line-wise text reader: a line is delivered whole, without its line end

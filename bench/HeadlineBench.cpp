@@ -36,10 +36,8 @@ void BM_HeadlineCutAndWrite(benchmark::State& state) {
     }
     const CString path = CString(dir) + "/SearchTopNewshtml.html";
     CString error;
-    for (auto _ : state) {
-        const CString out = CutHeadlinePage(page);
-        if (!WriteWholeFile(path, out, &error)) state.SkipWithError("write failed");
-    }
+    for (auto _ : state)
+        if (!WriteHeadlinePage(page, path, &error)) state.SkipWithError("write failed");
     unlink(path.c_str());
     rmdir(dir);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * page.GetLength());
@@ -79,7 +77,7 @@ void BM_HeadlineMemmemPass(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HeadlineCutAndWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeadlineWriteOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeadlineCutOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HeadlineMemmemPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlineCutAndWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HeadlineWriteOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HeadlineCutOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HeadlineMemmemPass)->Unit(benchmark::kMillisecond)->UseRealTime();

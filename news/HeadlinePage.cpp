@@ -1,11 +1,16 @@
+#include "base/PageFileWriter.h"
 #include "news/NewsGrabber.h"
 #include "news/Services.h"
 
-CString CutHeadlinePage(const CString& page) {
-    CString out = "<p><font size=\"3\" color=\"red\">目前最新闻</font></p>";
-    // Every page is cut at most once into its output: room for all of it
-    // spares the copies of a growing string.
-    out.Reserve(out.GetLength() + page.GetLength() + page.GetLength() / 8);
+namespace {
+
+const char kHeadlineHeader[] = "<p><font size=\"3\" color=\"red\">目前最新闻</font></p>";
+
+// The items of the headline list, each from its link through "</span>" and
+// the five bytes after it, then "<p>". Out takes Append(bytes, length).
+template <typename Out>
+void CutHeadlineItems(const CString& page, Out& out) {
+    const int length = page.GetLength();
     int position = 0;
     for (;;) {
         const int bullet = page.Find("<li> &#8226;", position);
@@ -14,15 +19,49 @@ CString CutHeadlinePage(const CString& page) {
         if (link < 0) break;
         const int end = page.Find("</span>", link);
         if (end < 0) break;
-        // Through "</span>" and the five bytes after it.
-        out.AppendMid(page, link, end - link + 12);
-        out += "<p>";
+        const int stop = end + 12 < length ? end + 12 : length;
+        out.Append(page.c_str() + link, stop - link);
+        out.Append("<p>", 3);
         position = end;
     }
+}
+
+// CString's Append with the writer's argument types.
+struct TextOut {
+    CString& text;
+    void Append(const char* data, int length) { text.Append(data, length); }
+};
+
+struct FileOut {
+    CPageFileWriter& file;
+    void Append(const char* data, int length) { file.Append(data, static_cast<size_t>(length)); }
+};
+
+}  // namespace
+
+CString CutHeadlinePage(const CString& page) {
+    CString out = kHeadlineHeader;
+    // Every page is cut at most once into its output: room for all of it
+    // spares the copies of a growing string.
+    out.Reserve(out.GetLength() + page.GetLength() + page.GetLength() / 8);
+    TextOut text{out};
+    CutHeadlineItems(page, text);
     return out;
+}
+
+bool WriteHeadlinePage(const CString& page, const CString& path, CString* error) {
+    // Streamed: the headline list has no item limit, so its page can be as
+    // large as the download, and is written while it is cut.
+    CPageFileWriter file(path, sizeof kHeadlineHeader + static_cast<size_t>(page.GetLength()));
+    file.Append(kHeadlineHeader);
+    FileOut out{file};
+    CutHeadlineItems(page, out);
+    return file.Commit(error);
 }
 
 void CNewsGrabber::BuildHeadlinePage() {
     const CString page = FetchPage(services::BaseAddress(Service::News) + "/n?bypass=lamp&m=other&v=headline&pn=1");
-    WritePageFile(kHeadlineFile, CutHeadlinePage(page));
+    const CString path = m_strOutputDir + kHeadlineFile;
+    CString error;
+    if (!WriteHeadlinePage(page, path, &error)) ReportWriteFailure(path, error);
 }

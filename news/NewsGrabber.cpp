@@ -58,6 +58,8 @@ bool CNewsGrabber::WritePageFile(const CString& name, const CString& text) {
     const CString path = m_strOutputDir + name;
     CString error;
     if (WriteWholeFile(path, text, &error)) return true;
-    ShowMessage("无法写入文件 " + path + "：" + error);
+    ReportWriteFailure(path, error);
     return false;
 }
+
+void ReportWriteFailure(const CString& path, const CString& error) { ShowMessage("无法写入文件 " + path + "：" + error); }

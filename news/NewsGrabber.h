@@ -9,9 +9,15 @@
 
 enum class Portal { Sina, Tencent, Phoenix, NetEase };
 
-// The headline page's text cut out of a page text (the download and the
-// file write left out, for measuring).
+// The headline page's text cut out of a page text.
 CString CutHeadlinePage(const CString& page);
+// The same text written as the file at path while it is cut (the download
+// left out, for measuring). False, with *error set, when it could not be
+// written; the old file then stays.
+bool WriteHeadlinePage(const CString& page, const CString& path, CString* error);
+
+// Tells the user that the file at path could not be written, and why.
+void ReportWriteFailure(const CString& path, const CString& error);
 
 // The stored news count: REG_BINARY, four bytes, least significant first.
 int ReadNewsCount();

@@ -74,5 +74,5 @@ void CVantrelDlg::ExtractRegionFile() {
     }
     const CString text(static_cast<const char*>(bytes), static_cast<int>(::SizeofResource(module, resource)));
     CString error;
-    if (!WriteWholeFile(path, text, &error)) ShowMessage("无法写入文件 " + path + "：" + error);
+    if (!WriteWholeFile(path, text, &error)) ReportWriteFailure(path, error);
 }

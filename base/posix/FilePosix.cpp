@@ -28,37 +28,70 @@ bool WriteAll(int fd, const char* data, size_t length) {
 
 }  // namespace
 
-bool WriteWholeFile(const CString& path, const CString& data, CString* error) {
+bool CReplacementFile::Open(const CString& path, size_t sizeHint, CString* error) {
+    Abandon();
     // Unique per writer: the start-up worker and a window command may write
     // the same page at the same time.
     static std::atomic<unsigned> serial{0};
-    const CString temp = path + CString(("." + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp").c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    m_path = path;
+    m_temp = path + CString(("." + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp").c_str());
+    const int fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (error) *error = std::strerror(errno);
         return false;
     }
+    m_handle = fd;
 #if defined(__linux__)
     // Blocks reserved up front: ext4 otherwise allocates them all at the
     // rename over the old page, which more than doubles the cost of writing a
-    // large page. Only a hint; the write reports any real failure.
-    if (data.GetLength() > 0) (void)::fallocate(fd, 0, 0, static_cast<off_t>(data.GetLength()));
+    // large page. Only a hint; the writes report any real failure.
+    if (sizeHint > 0) (void)::fallocate(fd, 0, 0, static_cast<off_t>(sizeHint));
+#else
+    (void)sizeHint;
 #endif
-    bool ok = WriteAll(fd, data.c_str(), static_cast<size_t>(data.GetLength()));
-    int savedErrno = errno;
+    return true;
+}
+
+bool CReplacementFile::Write(const char* data, size_t length, CString* error) {
+    if (m_handle < 0) {
+        if (error) *error = std::strerror(EBADF);
+        return false;
+    }
+    if (WriteAll(static_cast<int>(m_handle), data, length)) return true;
+    if (error) *error = std::strerror(errno);
+    return false;
+}
+
+bool CReplacementFile::Commit(CString* error) {
+    if (m_handle < 0) {
+        if (error) *error = std::strerror(EBADF);
+        return false;
+    }
+    const int fd = static_cast<int>(m_handle);
+    m_handle = -1;
+    // Space reserved beyond what was written is given back.
+    const off_t length = ::lseek(fd, 0, SEEK_CUR);
+    bool ok = length >= 0 && ::ftruncate(fd, length) == 0;
+    int failure = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
-        savedErrno = errno;
+        failure = errno;
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && ::rename(m_temp.c_str(), m_path.c_str()) != 0) {
         ok = false;
-        savedErrno = errno;
+        failure = errno;
     }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        if (error) *error = std::strerror(savedErrno);
-    }
-    return ok;
+    if (ok) return true;
+    if (error) *error = std::strerror(failure);
+    ::unlink(m_temp.c_str());
+    return false;
+}
+
+void CReplacementFile::Abandon() {
+    if (m_handle < 0) return;
+    ::close(static_cast<int>(m_handle));
+    m_handle = -1;
+    ::unlink(m_temp.c_str());
 }
 
 static CString ExecutablePath() {

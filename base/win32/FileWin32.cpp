@@ -28,44 +28,60 @@ CString LastErrorText(DWORD code) {
 
 }  // namespace
 
-bool WriteWholeFile(const CString& path, const CString& data, CString* error) {
+bool CReplacementFile::Open(const CString& path, size_t, CString* error) {
+    Abandon();
     // Unique per writer: the start-up worker and a window command may write
     // the same page at the same time.
     static std::atomic<unsigned> serial{0};
-    const CString temp = path + CString(("." + std::to_string(GetCurrentProcessId()) + "-" +
-                                         std::to_string(++serial) + ".tmp").c_str());
-    HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    m_path = path;
+    m_temp = path + CString(("." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial) + ".tmp").c_str());
+    HANDLE file = CreateFileA(m_temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         if (error) *error = LastErrorText(GetLastError());
         return false;
     }
-    bool ok = true;
-    DWORD failure = 0;
-    const char* at = data.c_str();
-    size_t left = static_cast<size_t>(data.GetLength());
-    while (ok && left > 0) {
-        const DWORD chunk = left > 0x10000000 ? 0x10000000 : static_cast<DWORD>(left);
+    m_handle = reinterpret_cast<std::intptr_t>(file);
+    return true;
+}
+
+bool CReplacementFile::Write(const char* data, size_t length, CString* error) {
+    if (m_handle == -1) {
+        if (error) *error = LastErrorText(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    HANDLE file = reinterpret_cast<HANDLE>(m_handle);
+    while (length > 0) {
+        const DWORD chunk = length > 0x10000000 ? 0x10000000 : static_cast<DWORD>(length);
         DWORD written = 0;
-        if (!WriteFile(file, at, chunk, &written, nullptr) || written != chunk) {
-            ok = false;
-            failure = GetLastError();
+        if (!WriteFile(file, data, chunk, &written, nullptr) || written != chunk) {
+            if (error) *error = LastErrorText(GetLastError());
+            return false;
         }
-        at += chunk;
-        left -= chunk;
+        data += chunk;
+        length -= chunk;
     }
-    if (!CloseHandle(file) && ok) {
-        ok = false;
-        failure = GetLastError();
+    return true;
+}
+
+bool CReplacementFile::Commit(CString* error) {
+    if (m_handle == -1) {
+        if (error) *error = LastErrorText(ERROR_INVALID_HANDLE);
+        return false;
     }
-    if (ok && !MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        ok = false;
-        failure = GetLastError();
-    }
-    if (!ok) {
-        DeleteFileA(temp.c_str());
-        if (error) *error = LastErrorText(failure);
-    }
-    return ok;
+    HANDLE file = reinterpret_cast<HANDLE>(m_handle);
+    m_handle = -1;
+    const bool ok = CloseHandle(file) && MoveFileExA(m_temp.c_str(), m_path.c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (ok) return true;
+    if (error) *error = LastErrorText(GetLastError());
+    DeleteFileA(m_temp.c_str());
+    return false;
+}
+
+void CReplacementFile::Abandon() {
+    if (m_handle == -1) return;
+    CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+    m_handle = -1;
+    DeleteFileA(m_temp.c_str());
 }
 
 static CString ModuleFileName() {

@@ -17,16 +17,6 @@ std::vector<unsigned char> StoredCount() {
     return data;
 }
 
-std::vector<std::string> DirectoryEntries(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') names.push_back(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
-
 }  // namespace
 
 TEST_F(GrabberCore, FirstRunStoresTheDefaultCount) {

@@ -1,5 +1,6 @@
 #include "tests/unit/TestSupport.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,4 +67,14 @@ void EngineTest::TearDown() {
 bool EngineTest::PageFileExists(const char* name) const {
     struct stat info {};
     return ::stat((m_dir + name).c_str(), &info) == 0;
+}
+
+std::vector<std::string> DirectoryEntries(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') names.push_back(e->d_name);
+        closedir(d);
+    }
+    return names;
 }

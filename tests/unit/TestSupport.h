@@ -15,6 +15,8 @@
 
 std::string Bytes(const CString& text);
 std::string ReadWholeFile(const std::string& path);
+// Names in dir, without the hidden ones.
+std::vector<std::string> DirectoryEntries(const std::string& dir);
 
 class CollectedLine : public ITextLine {
 public:

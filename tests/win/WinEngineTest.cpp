@@ -15,6 +15,7 @@
 
 #include "base/CodePage.h"
 #include "base/File.h"
+#include "base/PageFileWriter.h"
 #include "base/Messages.h"
 #include "base/Profile.h"
 #include "news/NewsGrabber.h"
@@ -155,5 +156,39 @@ TEST_F(WinEngine, PageFilesAreReplacedWhole) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("missing\\page.html"), std::string::npos);
     DeleteFileA((dir + "page.html").c_str());
+    RemoveDirectoryA(dir.c_str());
+}
+
+TEST_F(WinEngine, StreamedPageFileIsExactAndReplacesOnlyWhenCommitted) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string dir = std::string(temp) + "vantrel-win-stream\\";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    const std::string path = dir + "SearchTopNewshtml.html";
+    auto read = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    };
+    std::string text;
+    for (int i = 0; text.size() < 3 * CPageFileWriter::kChunk; ++i) text += "<p>\xD0\xC2\xCE\xC5 " + std::to_string(i) + "\r\n";
+    {
+        CPageFileWriter file(path.c_str(), text.size());
+        file.Append(text.data(), text.size());
+        CString error;
+        ASSERT_TRUE(file.Commit(&error)) << error.c_str();
+    }
+    EXPECT_TRUE(read() == text);
+    {
+        CPageFileWriter file(path.c_str());
+        file.Append(std::string(2 * CPageFileWriter::kChunk, 'n').c_str(), 2 * CPageFileWriter::kChunk);
+    }  // not committed
+    EXPECT_TRUE(read() == text);
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((dir + "*.tmp").c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a temporary file was left behind";
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    DeleteFileA(path.c_str());
     RemoveDirectoryA(dir.c_str());
 }
