@@ -27,19 +27,30 @@ const CString& BigHeadlinePage() {
     return page;
 }
 
+// A page file path in a directory of its own, removed afterwards.
+class TemporaryPage {
+public:
+    TemporaryPage() : m_ok(mkdtemp(m_dir) != nullptr), m_path(CString(m_dir) + "/SearchTopNewshtml.html") {}
+    ~TemporaryPage() {
+        unlink(m_path.c_str());
+        rmdir(m_dir);
+    }
+    bool ok() const { return m_ok; }
+    const CString& path() const { return m_path; }
+
+private:
+    char m_dir[32] = "/tmp/vantrel-bench-XXXXXX";
+    bool m_ok;
+    CString m_path;
+};
+
 void BM_HeadlineCutAndWrite(benchmark::State& state) {
     const CString& page = BigHeadlinePage();
-    char dir[] = "/tmp/vantrel-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
-        state.SkipWithError("no temporary directory");
-        return;
-    }
-    const CString path = CString(dir) + "/SearchTopNewshtml.html";
+    TemporaryPage file;
+    if (!file.ok()) return state.SkipWithError("no temporary directory");
     CString error;
     for (auto _ : state)
-        if (!WriteHeadlinePage(page, path, &error)) state.SkipWithError("write failed");
-    unlink(path.c_str());
-    rmdir(dir);
+        if (!WriteHeadlinePage(page, file.path(), &error)) state.SkipWithError("write failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * page.GetLength());
 }
 
@@ -47,17 +58,11 @@ void BM_HeadlineCutAndWrite(benchmark::State& state) {
 // under the cut-and-write figure that no cutting can lower.
 void BM_HeadlineWriteOnly(benchmark::State& state) {
     const CString out = CutHeadlinePage(BigHeadlinePage());
-    char dir[] = "/tmp/vantrel-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
-        state.SkipWithError("no temporary directory");
-        return;
-    }
-    const CString path = CString(dir) + "/SearchTopNewshtml.html";
+    TemporaryPage file;
+    if (!file.ok()) return state.SkipWithError("no temporary directory");
     CString error;
     for (auto _ : state)
-        if (!WriteWholeFile(path, out, &error)) state.SkipWithError("write failed");
-    unlink(path.c_str());
-    rmdir(dir);
+        if (!WriteWholeFile(file.path(), out, &error)) state.SkipWithError("write failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * out.GetLength());
 }
 

@@ -27,7 +27,7 @@ void CutHeadlineItems(const CString& page, Out& out) {
 }
 
 // CString's Append with the writer's argument types.
-struct TextOut {
+struct StringOut {
     CString& text;
     void Append(const char* data, int length) { text.Append(data, length); }
 };
@@ -44,7 +44,7 @@ CString CutHeadlinePage(const CString& page) {
     // Every page is cut at most once into its output: room for all of it
     // spares the copies of a growing string.
     out.Reserve(out.GetLength() + page.GetLength() + page.GetLength() / 8);
-    TextOut text{out};
+    StringOut text{out};
     CutHeadlineItems(page, text);
     return out;
 }

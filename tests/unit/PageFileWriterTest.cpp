@@ -67,23 +67,18 @@ TEST_F(PageFileWriterTest, UncommittedOrFailedFileLeavesTheOldOne) {
     EXPECT_EQ(PageFile("page.html"), old);
     EXPECT_EQ(TemporaryFileCount(), 0u);
 
-    // A directory in the file's place cannot be replaced.
-    ::mkdir(Path("taken.html").c_str(), 0755);
-    for (size_t size : {size_t{100}, 3 * kChunk}) {
-        CPageFileWriter file(Path("taken.html").c_str());
-        AppendInPieces(file, std::string(size, 'n'));
-        CString error;
-        EXPECT_FALSE(file.Commit(&error)) << "size " << size;
-        EXPECT_FALSE(error.IsEmpty());
-    }
-    // A directory that does not exist: the failure to open is reported at
+    // A directory in the file's place cannot be replaced; a directory that
+    // does not exist cannot hold the file. Either failure is reported at
     // Commit, also when it happened on the way.
-    for (size_t size : {size_t{100}, 3 * kChunk}) {
-        CPageFileWriter file(Path("missing/page.html").c_str());
-        AppendInPieces(file, std::string(size, 'n'));
-        CString error;
-        EXPECT_FALSE(file.Commit(&error)) << "size " << size;
-        EXPECT_FALSE(error.IsEmpty());
+    ::mkdir(Path("taken.html").c_str(), 0755);
+    for (const char* name : {"taken.html", "missing/page.html"}) {
+        for (size_t size : {size_t{100}, 3 * kChunk}) {
+            CPageFileWriter file(Path(name).c_str());
+            AppendInPieces(file, std::string(size, 'n'));
+            CString error;
+            EXPECT_FALSE(file.Commit(&error)) << name << ", size " << size;
+            EXPECT_FALSE(error.IsEmpty());
+        }
     }
     EXPECT_EQ(PageFile("page.html"), old);
     EXPECT_EQ(TemporaryFileCount(), 0u);
