@@ -13,6 +13,7 @@ case "$1" in
       "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
       "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
     fi
+    "$(dirname "$0")/wine-prefix-fonts.sh" "$WINEPREFIX"
     # Fails when the prefix's server already runs, which is as good.
     "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
     wine wineboot </dev/null >/dev/null 2>&1

@@ -393,6 +393,7 @@ class Harness:
                                  stdout=log, stderr=log, timeout=600)
         if rc != 0:
             raise HarnessError("wineboot failed (see %s)" % os.path.join(self.work, "wineboot.log"))
+        subprocess.check_call([os.path.join(SOURCE_DIR, "tools", "wine-prefix-fonts.sh"), self.prefix])
 
     def _kill_prefix_processes(self):
         """Ends the processes that run in this harness's own prefix (and no others)."""
