@@ -71,8 +71,8 @@ HRESULT CWebBrowserHost::Navigate(const CString& address) {
     BSTR url = ::SysAllocStringLen(wide.data(), static_cast<UINT>(length));
     if (!url) return E_OUTOFMEMORY;
 
-    // Arguments go last to first: flags, target frame, post data and headers
-    // as empty variants by reference, then the address.
+    // The arguments stand last first: headers, post data, target frame and
+    // flags as empty variants by reference, then the address.
     VARIANT empty[4];
     VARIANTARG arguments[5];
     for (int i = 0; i < 4; ++i) {
