@@ -1,5 +1,16 @@
 #include "base/File.h"
 
+CString ExecutableBaseName() {
+    // Asked for by every download and profile access; the answer never changes.
+    static const CString name = [] {
+        const CString path = ExecutablePath();
+        const CString file = path.Mid(path.ReverseFind(PathSeparator()) + 1);
+        const int dot = file.ReverseFind('.');
+        return dot > 0 ? file.Left(dot) : file;
+    }();
+    return name;
+}
+
 bool WriteWholeFile(const CString& path, const CString& data, CString* error) {
     CReplacementFile file;
     const size_t length = static_cast<size_t>(data.GetLength());

@@ -45,7 +45,6 @@ public:
     CStdioFile& operator=(const CStdioFile&) = delete;
 
     bool Open(const CString& path);
-    bool IsOpen() const { return m_file != nullptr; }
     // False at the end of the file.
     bool ReadString(CString& line);
     void Close();
@@ -54,6 +53,8 @@ private:
     std::FILE* m_file = nullptr;
 };
 
+// Full path of the running executable.
+CString ExecutablePath();
 // Directory of the running executable, without a trailing separator.
 CString ExecutableDirectory();
 // The executable's file name without directory and extension.

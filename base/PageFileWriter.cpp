@@ -1,10 +1,11 @@
 #include "base/PageFileWriter.h"
 
-CPageFileWriter::CPageFileWriter(const CString& path, size_t sizeHint) : m_path(path), m_sizeHint(sizeHint) {}
+CPageFileWriter::CPageFileWriter(const CString& path, size_t sizeHint) : m_path(path), m_sizeHint(sizeHint) {
+    m_buffer.reserve(kChunk);
+}
 
 void CPageFileWriter::Append(const char* data, size_t length) {
     if (m_failed) return;
-    if (m_buffer.capacity() < kChunk) m_buffer.reserve(kChunk);
     while (length > 0) {
         const size_t room = kChunk - m_buffer.size();
         const size_t part = length < room ? length : room;

@@ -186,8 +186,7 @@ int main(int argc, char** argv) {
         }
         // Any other class is asked for as it stands, titled with its name.
         if (!found)
-            grabber.BuildCategoryPage(
-                services::BaseAddress(Service::News) + "/n?cmd=4&class=" + args[0] + "&pn=1&from=tab", args[0]);
+            grabber.BuildCategoryPage(CategoryAddress(args[0]), args[0]);
         PrintLine(outDir + kHeadlineFile);
     } else if (command == "hotkey") {
         if (!needArgs(0)) return UsageError("hotkey takes no argument");

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The page as a region list.
     CString error;
-    if (WriteWholeFile((dir + "chinaaddress.txt").c_str(), CString(page), &error)) {
+    if (WriteWholeFile((dir + kRegionFile).c_str(), CString(page), &error)) {
         NullList list;
         grabber.FillCityList(list, "\xCB\xC4\xB4\xA8\xCA\xA1");
         if (list.count != grabber.Cities().GetSize()) std::abort();

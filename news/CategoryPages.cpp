@@ -23,13 +23,9 @@ void CNewsGrabber::BuildCategoryPage(CString url, CString title) {
     WritePageFile(kHeadlineFile, out);
 }
 
-namespace {
-
-CString CategoryAddress(const char* cls, const char* from = "tab") {
+CString CategoryAddress(const CString& cls, const char* from) {
     return services::BaseAddress(Service::News) + "/n?cmd=4&class=" + cls + "&pn=1&from=" + from;
 }
-
-}  // namespace
 
 void CNewsGrabber::BuildCivilNews() { BuildCategoryPage(CategoryAddress("civilnews"), "最新国内新闻"); }
 void CNewsGrabber::BuildInterNews() { BuildCategoryPage(CategoryAddress("internews"), "最新国际新闻"); }

@@ -7,7 +7,7 @@ namespace {
 const char kHeadlineHeader[] = "<p><font size=\"3\" color=\"red\">目前最新闻</font></p>";
 
 // The items of the headline list, each from its link through "</span>" and
-// the five bytes after it, then "<p>". Out takes Append(bytes, length).
+// the five bytes after it, then "<p>". Out is a CString or a CPageFileWriter.
 template <typename Out>
 void CutHeadlineItems(const CString& page, Out& out) {
     const int length = page.GetLength();
@@ -26,17 +26,6 @@ void CutHeadlineItems(const CString& page, Out& out) {
     }
 }
 
-// CString's Append with the writer's argument types.
-struct StringOut {
-    CString& text;
-    void Append(const char* data, int length) { text.Append(data, length); }
-};
-
-struct FileOut {
-    CPageFileWriter& file;
-    void Append(const char* data, int length) { file.Append(data, static_cast<size_t>(length)); }
-};
-
 }  // namespace
 
 CString CutHeadlinePage(const CString& page) {
@@ -44,8 +33,7 @@ CString CutHeadlinePage(const CString& page) {
     // Every page is cut at most once into its output: room for all of it
     // spares the copies of a growing string.
     out.Reserve(out.GetLength() + page.GetLength() + page.GetLength() / 8);
-    StringOut text{out};
-    CutHeadlineItems(page, text);
+    CutHeadlineItems(page, out);
     return out;
 }
 
@@ -54,8 +42,7 @@ bool WriteHeadlinePage(const CString& page, const CString& path, CString* error)
     // large as the download, and is written while it is cut.
     CPageFileWriter file(path, sizeof kHeadlineHeader + static_cast<size_t>(page.GetLength()));
     file.Append(kHeadlineHeader);
-    FileOut out{file};
-    CutHeadlineItems(page, out);
+    CutHeadlineItems(page, file);
     return file.Commit(error);
 }
 

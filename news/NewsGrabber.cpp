@@ -19,26 +19,31 @@ const char kCountSection[] = "NewsCount";
 const char kCountEntry[] = "NewsCountItem";
 const int kDefaultNewsCount = 10;
 
-}  // namespace
-
-int ReadNewsCount() {
-    std::vector<unsigned char> data;
-    // A value that cannot be read, or holds fewer than four bytes, counts as
-    // the default: the settings dialog writes a whole value the next time.
-    if (!profile::GetBinary(kCountSection, kCountEntry, &data) || data.size() < 4) return kDefaultNewsCount;
+// A value that holds fewer than four bytes counts as the default: the
+// settings dialog writes a whole value the next time.
+int CountFromValue(const std::vector<unsigned char>& data) {
+    if (data.size() < 4) return kDefaultNewsCount;
     const unsigned int value = static_cast<unsigned int>(data[0]) | (static_cast<unsigned int>(data[1]) << 8) |
                                (static_cast<unsigned int>(data[2]) << 16) | (static_cast<unsigned int>(data[3]) << 24);
     return static_cast<int>(value);
 }
 
+}  // namespace
+
+int ReadNewsCount() {
+    std::vector<unsigned char> data;
+    // A value that cannot be read counts as the default too.
+    return profile::GetBinary(kCountSection, kCountEntry, &data) ? CountFromValue(data) : kDefaultNewsCount;
+}
+
 CNewsGrabber::CNewsGrabber() {
     std::vector<unsigned char> stored;
-    if (!profile::GetBinary(kCountSection, kCountEntry, &stored)) {
-        const std::vector<unsigned char> defaultCount = {kDefaultNewsCount, 0, 0, 0};
-        profile::WriteBinary(kCountSection, kCountEntry, defaultCount);
+    if (profile::GetBinary(kCountSection, kCountEntry, &stored)) {
+        m_nNewsCount = CountFromValue(stored);
+    } else {
+        profile::WriteBinary(kCountSection, kCountEntry, {kDefaultNewsCount, 0, 0, 0});
+        m_nNewsCount = kDefaultNewsCount;
     }
-    m_nNewsCount = ReadNewsCount();
-    m_bPagerToggle = false;
 }
 
 CString CNewsGrabber::FetchPage(const CString& url) {

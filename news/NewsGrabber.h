@@ -16,6 +16,9 @@ CString CutHeadlinePage(const CString& page);
 // written; the old file then stays.
 bool WriteHeadlinePage(const CString& page, const CString& path, CString* error);
 
+// The news service's address of a category's latest news.
+CString CategoryAddress(const CString& cls, const char* from = "tab");
+
 // Tells the user that the file at path could not be written, and why.
 void ReportWriteFailure(const CString& path, const CString& error);
 

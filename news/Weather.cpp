@@ -16,12 +16,12 @@ public:
 
     CString Cut(const char* start, const char* end) {
         const int p = m_page.Find(start, m_cursor);
-        // Between two line breaks the end is looked for past the start.
-        const bool bothBreaks = std::strcmp(start, "<br>") == 0 && std::strcmp(end, "<br>") == 0;
-        const int q = p < 0 ? -1 : m_page.Find(end, bothBreaks ? p + 1 : p);
+        // The end is looked for past the start marker, so that a field
+        // between two equal markers ("<br>") ends at the second.
+        const int from = p < 0 ? -1 : p + static_cast<int>(std::strlen(start));
+        const int q = p < 0 ? -1 : m_page.Find(end, from);
         m_cursor = q;
         if (p < 0 || q < 0) return CString();
-        const int from = p + static_cast<int>(std::strlen(start));
         return m_page.Mid(from, q - from);
     }
 

@@ -11,15 +11,13 @@ bash scripts/setup.sh
 
 jobs=$(nproc)
 echo "== building"
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCHMARKS=OFF >/dev/null
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF >/dev/null
 cmake --build build-release -j"$jobs" --target vantrel-pages >/dev/null
 cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null
 cmake --build build-win64 -j"$jobs" --target Vantrel >/dev/null
 
 service_dir="$root/build-release/demo-service"
-xvfb_pid=""
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   tools/wine-server.sh stop || true
   tools/service-ctl.sh stop "$service_dir" || true
 }
@@ -40,36 +38,13 @@ if [ -z "$exe" ]; then
 fi
 
 echo "== the window program under wine64"
-tools/wine-server.sh start
-tools/point-at-service.sh "$service_dir/urls.txt"
-. tools/wine-env.sh
-log="$root/build-win64/demo-wine.log"
-
 if [ -n "${DISPLAY:-}" ]; then
+  tools/wine-server.sh start
+  tools/point-at-service.sh "$service_dir/urls.txt"
   echo "running $exe on $DISPLAY; close it with Esc or its tray menu's 退出"
-  tools/wine-run.sh "$exe" >"$log" 2>&1 </dev/null
+  tools/wine-run.sh "$exe" >"$root/build-win64/demo-wine.log" 2>&1 </dev/null
 else
-  display=":$((90 + RANDOM % 9))"
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  export DISPLAY="$display"
-  sleep 1
-  # A Wine virtual desktop draws the window's frame and caption, which a
-  # bare X server without a window manager would leave out.
-  tools/wine-run.sh explorer /desktop=vantrel,1024x600 "$exe" >"$log" 2>&1 </dev/null &
-  app_pid=$!
-  for _ in $(seq 1 60); do
-    xdotool search --name '雁鸣快览 1.0' >/dev/null 2>&1 && break
-    sleep 0.5
-  done
-  # Give the start-up worker time to fill both panes.
-  sleep 4
-  shot="$root/build-win64/demo.png"
-  import -window root -crop 1024x600+0+0 "$shot"
-  echo "screenshot of the running program: $shot"
-  window=$(xdotool search --name '雁鸣快览 1.0' 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && xdotool key --window "$window" Escape 2>/dev/null || true
-  sleep 1
-  kill "$app_pid" 2>/dev/null || true
-  wait "$app_pid" 2>/dev/null || true
+  # On a display of its own, with its own service and Wine prefix, which it
+  # stops again; it prints where the screenshot is.
+  tools/ui-screenshots.sh "$exe" "$root/build-win64/demo"
 fi

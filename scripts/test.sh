@@ -70,15 +70,13 @@ if build build-release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_
 else
   failures=$((failures + 1))
 fi
-if [ -f fuzz/CMakeLists.txt ]; then
-  if build build-fuzz -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVANTREL_FUZZERS=ON \
-       -DVANTREL_TESTS=OFF -DVANTREL_BENCHMARKS=OFF; then
-    bash tools/fuzz.sh build-fuzz 5 >build-fuzz/fuzz-smoke.log 2>&1 \
-      && echo "fuzzer ran: $(grep -Eo '#[0-9]+[[:space:]]+DONE.*' build-fuzz/fuzz-smoke.log | tail -1)" \
-      || { echo "fuzzer found a fault"; tail -40 build-fuzz/fuzz-smoke.log; failures=$((failures + 1)); }
-  else
-    failures=$((failures + 1))
-  fi
+if build build-fuzz -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DVANTREL_FUZZERS=ON \
+     -DVANTREL_TESTS=OFF -DVANTREL_BENCHMARKS=OFF; then
+  bash tools/fuzz.sh build-fuzz 5 >build-fuzz/fuzz-smoke.log 2>&1 \
+    && echo "fuzzer ran: $(grep -Eo '#[0-9]+[[:space:]]+DONE.*' build-fuzz/fuzz-smoke.log | tail -1)" \
+    || { echo "fuzzer found a fault"; tail -40 build-fuzz/fuzz-smoke.log; failures=$((failures + 1)); }
+else
+  failures=$((failures + 1))
 fi
 
 echo

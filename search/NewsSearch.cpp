@@ -14,6 +14,23 @@ const char kPagerSecondForm[] = "</a>&nbsp;<a href=/ns?";
 // nothing new can come.
 const int kMaxFruitlessPages = 2;
 
+// Cuts the items of one result page into out, until the news count is
+// reached: each from skip bytes past its start through tail bytes past its
+// end, then "<p>".
+void CutItems(const CString& page, int skip, int tail, int limit, int* count, CString& out) {
+    int position = 0;
+    while (*count < limit) {
+        const int s = page.Find(kItemStart, position);
+        if (s < 0) break;
+        const int e = page.Find(kItemEnd, s);
+        if (e < 0) break;
+        out += page.Mid(s + skip, e + tail - s - skip);
+        out += "<p>";
+        ++*count;
+        position = e;
+    }
+}
+
 }  // namespace
 
 void CNewsGrabber::SearchNews(CString keyword) {
@@ -22,50 +39,21 @@ void CNewsGrabber::SearchNews(CString keyword) {
     const CString first = FetchPage(base + "/ns?word=" + encoder.Encode(keyword) + "&tn=news&from=news&cl=2&rn=20&ct=1");
     CString out;
     int count = 0;
-    if (m_nNewsCount > 0) {
-        int position = 0;
-        bool paging = false;
-        for (;;) {
-            const int s = first.Find(kItemStart, position);
-            if (s < 0) {
-                paging = true;
-                break;
-            }
-            const int e = first.Find(kItemEnd, s);
-            if (e < 0) {
-                paging = true;
-                break;
-            }
-            // From "<a href=\"" through "</nobr></font>".
-            out += first.Mid(s + 17, e - s - 3);
-            out += "<p>";
-            ++count;
-            position = e;
-            if (count >= m_nNewsCount) break;
-        }
-        int fruitless = 0;
-        while (paging && count < m_nNewsCount) {
-            const bool secondForm = m_bPagerToggle;
-            m_bPagerToggle = !m_bPagerToggle;
-            CString link;
-            if (!secondForm) {
-                const int w = first.Find(kPagerFirstForm);
-                if (w < 0) break;
-                const int e = first.Find(">", w + 20);
-                if (e < 0) break;
-                link = first.Mid(w + 31, e - w - 31);
-            } else {
-                const int w = first.Find(kPagerSecondForm);
-                if (w < 0) break;
-                const int e = first.Find(">", w + 20);
-                if (e < 0) break;
-                link = first.Mid(w + 18, e - w - 18);
-            }
-            const int before = count;
-            out += SearchNextPage(base + link, &count);
-            fruitless = count == before ? fruitless + 1 : 0;
-            if (fruitless >= kMaxFruitlessPages) break;
-        }
+    // The first page's items from "<a href=\"" through "</nobr></font>".
+    CutItems(first, 17, 14, m_nNewsCount, &count, out);
+    int fruitless = 0;
+    while (count < m_nNewsCount && fruitless < kMaxFruitlessPages) {
+        // The pager's two link forms take turns, also from one search to the next.
+        const bool secondForm = m_bPagerToggle;
+        m_bPagerToggle = !m_bPagerToggle;
+        const int w = first.Find(secondForm ? kPagerSecondForm : kPagerFirstForm);
+        if (w < 0) break;
+        const int e = first.Find(">", w + 20);
+        if (e < 0) break;
+        const int skip = secondForm ? 18 : 31;
+        const int before = count;
+        out += SearchNextPage(base + first.Mid(w + skip, e - w - skip), &count);
+        fruitless = count == before ? fruitless + 1 : 0;
     }
     WritePageFile(kSearchFile, out);
 }
@@ -73,16 +61,7 @@ void CNewsGrabber::SearchNews(CString keyword) {
 CString CNewsGrabber::SearchNextPage(CString url, int* count) {
     const CString page = FetchPage(url);
     CString collected;
-    int position = 0;
-    while (*count < m_nNewsCount) {
-        const int s = page.Find(kItemStart, position);
-        if (s < 0) break;
-        const int e = page.Find(kItemEnd, s);
-        if (e < 0) break;
-        collected += page.Mid(s, e - s + 18);
-        collected += "<p>";
-        ++*count;
-        position = e;
-    }
+    // A followed page's items whole, through "</nobr></font><br>".
+    CutItems(page, 0, 18, m_nNewsCount, count, collected);
     return collected;
 }

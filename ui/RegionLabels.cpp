@@ -1,7 +1,6 @@
 // The region labels on the map and the region list file they read.
 #include <iterator>
 
-#include "base/File.h"
 #include "base/Messages.h"
 #include "res/resource.h"
 #include "ui/VantrelDlg.h"
@@ -72,7 +71,7 @@ void CVantrelDlg::ExtractRegionFile() {
         ShowMessage("找不到地区列表资源，无法写入 " + path);
         return;
     }
-    const CString text(static_cast<const char*>(bytes), static_cast<int>(::SizeofResource(module, resource)));
-    CString error;
-    if (!WriteWholeFile(path, text, &error)) ReportWriteFailure(path, error);
+    // The grabber writes to the same output directory and reports a failure.
+    m_grabber.WritePageFile(kRegionFile, CString(static_cast<const char*>(bytes),
+                                                 static_cast<int>(::SizeofResource(module, resource))));
 }

@@ -17,14 +17,15 @@ void ReleaseInterface(T*& pointer) {
     pointer = nullptr;
 }
 
-}  // namespace
-
+// What the control may load and run for a page: images, but no script,
+// Java, ActiveX control, behaviour, frame or client pull, and no dialog.
 // Pages are cut from outside services and shown from local files, where a
 // script would run with the rights of the local machine.
-const LONG CWebBrowserHost::kDownloadControl = DLCTL_DLIMAGES | DLCTL_NO_SCRIPTS | DLCTL_NO_JAVA |
-                                               DLCTL_NO_RUNACTIVEXCTLS | DLCTL_NO_DLACTIVEXCTLS |
-                                               DLCTL_NO_BEHAVIORS | DLCTL_NO_FRAMEDOWNLOAD |
-                                               DLCTL_NO_CLIENTPULL | DLCTL_SILENT;
+const LONG kDownloadControl = DLCTL_DLIMAGES | DLCTL_NO_SCRIPTS | DLCTL_NO_JAVA | DLCTL_NO_RUNACTIVEXCTLS |
+                              DLCTL_NO_DLACTIVEXCTLS | DLCTL_NO_BEHAVIORS | DLCTL_NO_FRAMEDOWNLOAD |
+                              DLCTL_NO_CLIENTPULL | DLCTL_SILENT;
+
+}  // namespace
 
 bool PlatformBrowserCanRender() {
     const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
@@ -47,11 +48,8 @@ bool CWebBrowserHost::Activate() {
                                   reinterpret_cast<void**>(&m_object))))
         return false;
     if (FAILED(m_object->SetClientSite(this))) return false;
-    if (FAILED(m_object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&m_automation)))) return false;
-    if (IWebBrowser2* browser = Browser()) {
-        browser->put_Silent(VARIANT_TRUE);  // no dialog of the control's own over the window
-        browser->Release();
-    }
+    if (FAILED(m_object->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&m_browser)))) return false;
+    m_browser->put_Silent(VARIANT_TRUE);  // no dialog of the control's own over the window
     RECT area = ClientRect();
     if (FAILED(m_object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, this, 0, m_parent, &area))) return false;
     return m_inPlace != nullptr;
@@ -64,7 +62,7 @@ RECT CWebBrowserHost::ClientRect() const {
 }
 
 HRESULT CWebBrowserHost::Navigate(const CString& address) {
-    if (!m_automation) return E_UNEXPECTED;
+    if (!m_browser) return E_UNEXPECTED;
     const int length = ::MultiByteToWideChar(CP_ACP, 0, address.c_str(), address.GetLength(), nullptr, 0);
     std::vector<wchar_t> wide(static_cast<size_t>(length) + 1);
     ::MultiByteToWideChar(CP_ACP, 0, address.c_str(), address.GetLength(), wide.data(), length);
@@ -85,7 +83,7 @@ HRESULT CWebBrowserHost::Navigate(const CString& address) {
     arguments[4].vt = VT_BSTR;
     arguments[4].bstrVal = url;
     DISPPARAMS parameters = {arguments, nullptr, 5, 0};
-    const HRESULT result = m_automation->Invoke(kNavigateId, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
+    const HRESULT result = m_browser->Invoke(kNavigateId, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
                                                 &parameters, nullptr, nullptr, nullptr);
     ::SysFreeString(url);
     for (VARIANT& value : empty) ::VariantClear(&value);
@@ -99,9 +97,8 @@ void CWebBrowserHost::Resize() {
 }
 
 IWebBrowser2* CWebBrowserHost::Browser() const {
-    IWebBrowser2* browser = nullptr;
-    if (m_object) m_object->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&browser));
-    return browser;
+    if (m_browser) m_browser->AddRef();
+    return m_browser;
 }
 
 void CWebBrowserHost::SetMouseOver(bool over) {
@@ -113,8 +110,7 @@ void CWebBrowserHost::SetMouseOver(bool over) {
 void CWebBrowserHost::CallOnMarquees(const wchar_t* method) {
     // Through the document object, which works without script. A page that
     // has not loaded yet (or no document at all) has nothing to stop.
-    IWebBrowser2* browser = Browser();
-    if (!browser) return;
+    if (!m_browser) return;
     IDispatch* documentDispatch = nullptr;
     IHTMLDocument2* document = nullptr;
     IHTMLElementCollection* all = nullptr;
@@ -124,7 +120,7 @@ void CWebBrowserHost::CallOnMarquees(const wchar_t* method) {
     ::VariantInit(&tag);
     tag.vt = VT_BSTR;
     tag.bstrVal = ::SysAllocString(L"marquee");
-    if (SUCCEEDED(browser->get_Document(&documentDispatch)) && documentDispatch &&
+    if (SUCCEEDED(m_browser->get_Document(&documentDispatch)) && documentDispatch &&
         SUCCEEDED(documentDispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document))) &&
         SUCCEEDED(document->get_all(&all)) && all && tag.bstrVal && SUCCEEDED(all->tags(tag, &marqueesDispatch)) &&
         marqueesDispatch &&
@@ -154,7 +150,6 @@ void CWebBrowserHost::CallOnMarquees(const wchar_t* method) {
     ReleaseInterface(all);
     ReleaseInterface(document);
     ReleaseInterface(documentDispatch);
-    browser->Release();
 }
 
 HWND CWebBrowserHost::ControlWindow() const {
@@ -166,7 +161,7 @@ HWND CWebBrowserHost::ControlWindow() const {
 void CWebBrowserHost::Destroy() {
     if (m_inPlace) m_inPlace->InPlaceDeactivate();
     ReleaseInterface(m_inPlace);
-    ReleaseInterface(m_automation);
+    ReleaseInterface(m_browser);
     if (m_object) {
         m_object->Close(OLECLOSE_NOSAVE);
         m_object->SetClientSite(nullptr);

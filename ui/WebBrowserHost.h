@@ -10,6 +10,8 @@
 
 #include "base/String.h"
 
+struct IWebBrowser2;
+
 // Whether the platform control can show a page here. Wine hosts the control
 // but, without its separately installed engine, shows nothing and offers a
 // download dialog instead.
@@ -41,7 +43,7 @@ public:
     void Destroy();
 
     // The control's automation object, with a reference for the caller.
-    struct IWebBrowser2* Browser() const;
+    IWebBrowser2* Browser() const;
 
     // The control's own window, once it is active in place.
     HWND ControlWindow() const;
@@ -97,10 +99,6 @@ public:
     STDMETHODIMP Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
                         EXCEPINFO* exception, UINT* argumentError) override;
 
-    // What the control may load and run for a page: images, but no script,
-    // Java, ActiveX control, behaviour, frame or client pull, and no dialog.
-    static const LONG kDownloadControl;
-
 private:
     explicit CWebBrowserHost(HWND parent);
     ~CWebBrowserHost();
@@ -115,6 +113,6 @@ private:
     HWND m_parent;
     IOleObject* m_object = nullptr;
     IOleInPlaceObject* m_inPlace = nullptr;
-    IDispatch* m_automation = nullptr;
+    IWebBrowser2* m_browser = nullptr;  // also the automation object Navigate calls
     bool m_mouseOver = false;
 };

@@ -27,7 +27,6 @@ public:
         SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     }
     void ResetContent() { SendMessage(LB_RESETCONTENT); }
-    int GetCount() const { return static_cast<int>(SendMessage(LB_GETCOUNT)); }
     // LB_ERR when no item is selected.
     int GetCurSel() const { return static_cast<int>(SendMessage(LB_GETCURSEL)); }
     // The item's text; empty for an index that is out of range.

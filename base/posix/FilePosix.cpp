@@ -94,7 +94,7 @@ void CReplacementFile::Abandon() {
     ::unlink(m_temp.c_str());
 }
 
-static CString ExecutablePath() {
+CString ExecutablePath() {
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0) return CString();
@@ -105,13 +105,6 @@ CString ExecutableDirectory() {
     const CString path = ExecutablePath();
     const int slash = path.ReverseFind('/');
     return slash < 0 ? CString(".") : path.Left(slash);
-}
-
-CString ExecutableBaseName() {
-    CString name = ExecutablePath();
-    name = name.Mid(name.ReverseFind('/') + 1);
-    const int dot = name.ReverseFind('.');
-    return dot > 0 ? name.Left(dot) : name;
 }
 
 CString DefaultOutputDirectory() { return "out/"; }

@@ -1,7 +1,6 @@
 // Natively the profile is a small text file: VANTREL_PROFILE names it, or
 // ~/.config/vantrel/<application>.profile. Lines are "section\entry=value",
 // binary values as "hex:0a000000", strings as "str:text".
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,14 +23,14 @@ CString& KeyText() {
     return key;
 }
 
+std::string ProfileDirectory() {
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : ".") + "/.config/vantrel";
+}
+
 std::string ProfilePath() {
     if (const char* path = std::getenv("VANTREL_PROFILE")) return path;
-    const char* home = std::getenv("HOME");
-    std::string dir = std::string(home ? home : ".") + "/.config";
-    ::mkdir(dir.c_str(), 0755);
-    dir += "/vantrel";
-    ::mkdir(dir.c_str(), 0755);
-    return dir + "/" + ExecutableBaseName().str() + ".profile";
+    return ProfileDirectory() + "/" + ExecutableBaseName().str() + ".profile";
 }
 
 using Values = std::map<std::string, std::string>;
@@ -62,6 +61,8 @@ Values Load() {
 bool Save(const Values& values) {
     std::string text;
     for (const auto& value : values) text += value.first + "=" + value.second + "\n";
+    // The folders only where the profile is written: reading needs none.
+    if (!std::getenv("VANTREL_PROFILE")) MakeDirectories(ProfileDirectory().c_str());
     CString error;
     return WriteWholeFile(ProfilePath().c_str(), CString(text), &error);
 }

@@ -84,7 +84,7 @@ void CReplacementFile::Abandon() {
     DeleteFileA(m_temp.c_str());
 }
 
-static CString ModuleFileName() {
+CString ExecutablePath() {
     char buffer[MAX_PATH + 1] = {};
     const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
     return CString(buffer, static_cast<int>(length));
@@ -92,16 +92,9 @@ static CString ModuleFileName() {
 
 CString ExecutableDirectory() {
     // ReverseFind steps by characters: a GBK trail byte 0x5C is no separator.
-    const CString path = ModuleFileName();
+    const CString path = ExecutablePath();
     const int slash = path.ReverseFind('\\');
     return slash < 0 ? CString() : path.Left(slash);
-}
-
-CString ExecutableBaseName() {
-    CString name = ModuleFileName();
-    name = name.Mid(name.ReverseFind('\\') + 1);
-    const int dot = name.ReverseFind('.');
-    return dot > 0 ? name.Left(dot) : name;
 }
 
 CString DefaultOutputDirectory() {

@@ -1,6 +1,7 @@
 """An independent model of the page builders, written from their rules,
 used to check vantrel-pages byte for byte on the local service's pages."""
 
+import urllib.error
 import urllib.parse
 import urllib.request
 
@@ -28,8 +29,12 @@ def page_text(body: bytes) -> bytes:
 
 
 def fetch(url: str) -> bytes:
-    with urllib.request.urlopen(url, timeout=30) as response:
-        return page_text(response.read())
+    """The page text of url. An error status's body is read like any page, as the program reads it."""
+    try:
+        with urllib.request.urlopen(url, timeout=30) as response:
+            return page_text(response.read())
+    except urllib.error.HTTPError as error:
+        return page_text(error.read())
 
 
 def find(text: bytes, marker: bytes, start: int = 0) -> int:
@@ -53,8 +58,12 @@ def gbk(s: str) -> bytes:
     return s.encode("gbk")
 
 
-def headline(page: bytes) -> bytes:
-    out = gbk('<p><font size="3" color="red">目前最新闻</font></p>')
+def page_of(header: bytes, items) -> bytes:
+    return header + b"".join(item + b"<p>" for item in items)
+
+
+def headline_items(page: bytes):
+    items = []
     pos = 0
     while True:
         b = find(page, gbk("<li> &#8226;"), pos)
@@ -66,30 +75,37 @@ def headline(page: bytes) -> bytes:
         e = find(page, b"</span>", a)
         if e < 0:
             break
-        out += mid(page, a, e - a + 12) + b"<p>"
+        items.append(mid(page, a, e - a + 12))
         pos = e
-    return out
+    return items
 
 
-def category(page: bytes, title: str) -> bytes:
-    out = gbk('<p><font size="3" color="red">' + title + "</font></p>")
+def headline(page: bytes) -> bytes:
+    return page_of(gbk('<p><font size="3" color="red">目前最新闻</font></p>'), headline_items(page))
+
+
+def category_items(page: bytes):
+    items = []
     pos = find(page, gbk("<!--50条最新新闻"))
-    n = 0
-    while pos >= 0 and n < 50:
+    while pos >= 0 and len(items) < 50:
         a = find(page, b'<a href="http://', pos)
         if a < 0:
             break
         e = find(page, b"</a>", a)
         if e < 0:
             break
-        out += mid(page, a, e - a) + b"<p>"
+        items.append(mid(page, a, e - a))
         pos = e
-        n += 1
-    return out
+    return items
 
 
-def hotkey(page: bytes) -> bytes:
-    out = b'<marquee onmousemove="stop()" onmouseout="start()" scrollamount=3>'
+def category(page: bytes, title: str) -> bytes:
+    return page_of(gbk('<p><font size="3" color="red">' + title + "</font></p>"), category_items(page))
+
+
+def hotkey_items(page: bytes):
+    """(link tag, keyword) pairs."""
+    items = []
     pos = 0
     for _ in range(31):
         c = find(page, b'<td class="key"><a href=', pos)
@@ -102,9 +118,15 @@ def hotkey(page: bytes) -> bytes:
         e = find(page, b"<", s)
         if e < 0:
             break
-        out += mid(page, c + 16, s - c - 16) + b"<font size=2 color=red>" + mid(page, s, e - s)
-        out += b"</FONT></a>    "
+        items.append((mid(page, c + 16, s - c - 16), mid(page, s, e - s)))
         pos = e
+    return items
+
+
+def hotkey(page: bytes) -> bytes:
+    out = b'<marquee onmousemove="stop()" onmouseout="start()" scrollamount=3>'
+    for tag, word in hotkey_items(page):
+        out += tag + b"<font size=2 color=red>" + word + b"</FONT></a>    "
     return out + b"</marquee>"
 
 
@@ -116,11 +138,10 @@ PORTALS = {
 }
 
 
-def portal(name: str, page: bytes) -> bytes:
-    header, block, limit = PORTALS[name]
-    if name == "phoenix":
-        page = page.split(b"\0", 1)[0].decode("utf-8", "replace").encode("gbk", "replace")
-    out = gbk(header)
+def portal_items(name: str, page: bytes):
+    """The items of a portal's page, already in GBK."""
+    _header, block, limit = PORTALS[name]
+    items = []
     p = find(page, gbk(block))
     if name == "phoenix":
         p = find(page, b"<a href=", p)
@@ -132,7 +153,7 @@ def portal(name: str, page: bytes) -> bytes:
             e = find(page, b"</a></li>", s)
             if s < 0 or e < 0:
                 break
-            out += mid(page, s + 4, e - s - 4) + b"<p>"
+            items.append(mid(page, s + 4, e - s - 4))
             p = e
         elif name == "tencent":
             a = find(page, b"<a href=", p)
@@ -140,14 +161,14 @@ def portal(name: str, page: bytes) -> bytes:
             c = find(page, b"</a>", a)
             if min(a, h, c) < 0:
                 break
-            out += mid(page, a, h - a + 4) + b' target="_blank"' + mid(page, h + 4, c - h) + b"<p>"
+            items.append(mid(page, a, h - a + 4) + b' target="_blank"' + mid(page, h + 4, c - h))
             p = c
         elif name == "phoenix":
             a = find(page, b"<a href=", p)
             c = find(page, b"</a>", a)
             if min(a, c) < 0:
                 break
-            out += mid(page, a, c - a) + b"<p>"
+            items.append(mid(page, a, c - a))
             p = c
         else:
             a = find(page, b"<a href=", p)
@@ -155,9 +176,15 @@ def portal(name: str, page: bytes) -> bytes:
             c = find(page, b"</a>", a)
             if min(a, g, c) < 0:
                 break
-            out += mid(page, a, g - a - 1) + b' target="_blank">' + mid(page, g + 4, c - g) + b"<p>"
+            items.append(mid(page, a, g - a - 1) + b' target="_blank">' + mid(page, g + 4, c - g))
             p = c
-    return out
+    return items
+
+
+def portal(name: str, page: bytes) -> bytes:
+    if name == "phoenix":
+        page = page.split(b"\0", 1)[0].decode("utf-8", "replace").encode("gbk", "replace")
+    return page_of(gbk(PORTALS[name][0]), portal_items(name, page))
 
 
 def encode(text: bytes) -> str:
@@ -169,72 +196,75 @@ ITEM_START = b'<td class="text"><a href="'
 ITEM_END = b"</nobr></font><br>"
 
 
+def search_items(page: bytes, first_page: bool, limit: int):
+    """A result page's items: a first page's from "<a href" through "</nobr></font>", a followed page's whole."""
+    items = []
+    pos = 0
+    while len(items) < limit:
+        s = find(page, ITEM_START, pos)
+        e = find(page, ITEM_END, s) if s >= 0 else -1
+        if s < 0 or e < 0:
+            break
+        items.append(mid(page, s + 17, e - s - 3) if first_page else mid(page, s, e - s + 18))
+        pos = e
+    return items
+
+
+PAGER_FORMS = ((b'<div class="pg">1&nbsp;', 31), (b"</a>&nbsp;<a href=/ns?", 18))
+
+
+def pager_link(first: bytes, second_form: bool):
+    """The relative address in one of the first page's two pager link forms, or None."""
+    marker, offset = PAGER_FORMS[1 if second_form else 0]
+    w = find(first, marker)
+    e = find(first, b">", w + 20) if w >= 0 else -1
+    if w < 0 or e < 0:
+        return None
+    return mid(first, w + offset, e - w - offset)
+
+
 def search(news: str, keywords, count: int, toggle: bool = False):
     """Returns the files of consecutive searches and the final toggle."""
     files = []
     for keyword in keywords:
         first = fetch(news + "/ns?word=" + encode(gbk(keyword)) + "&tn=news&from=news&cl=2&rn=20&ct=1")
-        out = b""
-        n = 0
-        if count > 0:
-            pos = 0
-            paging = False
-            while True:
-                s = find(first, ITEM_START, pos)
-                e = find(first, ITEM_END, s) if s >= 0 else -1
-                if s < 0 or e < 0:
-                    paging = True
-                    break
-                out += mid(first, s + 17, e - s - 3) + b"<p>"
-                n += 1
-                pos = e
-                if n >= count:
-                    break
-            fruitless = 0
-            while paging and n < count:
-                second = toggle
-                toggle = not toggle
-                if not second:
-                    w = find(first, b'<div class="pg">1&nbsp;')
-                    e = find(first, b">", w + 20) if w >= 0 else -1
-                    if w < 0 or e < 0:
-                        break
-                    link = mid(first, w + 31, e - w - 31)
-                else:
-                    w = find(first, b"</a>&nbsp;<a href=/ns?")
-                    e = find(first, b">", w + 20) if w >= 0 else -1
-                    if w < 0 or e < 0:
-                        break
-                    link = mid(first, w + 18, e - w - 18)
-                try:
-                    page = fetch(news + link.decode("latin-1"))
-                except OSError:
-                    page = b""
-                before = n
-                pos = 0
-                while n < count:
-                    s = find(page, ITEM_START, pos)
-                    e = find(page, ITEM_END, s) if s >= 0 else -1
-                    if s < 0 or e < 0:
-                        break
-                    out += mid(page, s, e - s + 18) + b"<p>"
-                    n += 1
-                    pos = e
-                fruitless = fruitless + 1 if n == before else 0
-                if fruitless >= 2:
-                    break
-        files.append(out)
+        items = search_items(first, True, count)
+        fruitless = 0
+        while len(items) < count and fruitless < 2:
+            second = toggle
+            toggle = not toggle
+            link = pager_link(first, second)
+            if link is None:
+                break
+            try:
+                page = fetch(news + link.decode("latin-1"))
+            except OSError:
+                page = b""
+            added = search_items(page, False, count - len(items))
+            items += added
+            fruitless = 0 if added else fruitless + 1
+        files.append(b"".join(item + b"<p>" for item in items))
     return files, toggle
 
 
-def weather(page: bytes):
-    """The lines the lookup writes, as (number, text) pairs."""
-    time_marker = b'<strong class="altime_special">'
+TIME_MARKER = b'<strong class="altime_special">'
+
+
+def time_markers(page: bytes) -> int:
+    """How many time markers the lookup counts (from the page's second byte on)."""
     count = 0
-    at = find(page, time_marker, 1)
+    at = find(page, TIME_MARKER, 1)
     while at >= 0:
         count += 1
-        at = find(page, time_marker, at + 1)
+        at = find(page, TIME_MARKER, at + 1)
+    return count
+
+
+def weather_records(page: bytes):
+    """The four fields of each weather line the lookup writes, or None when it falls back."""
+    count = time_markers(page)
+    if count not in (1, 2):
+        return None
     cursor = [0]
 
     def cut(start: bytes, end: bytes) -> bytes:
@@ -246,24 +276,25 @@ def weather(page: bytes):
         return mid(page, p + len(start), q - p - len(start))
 
     def special():
-        return [cut(time_marker, b"</strong><br><div>"), cut(b'<strong class="altemp_special">', b"</strong><br>"),
+        return [cut(TIME_MARKER, b"</strong><br><div>"), cut(b'<strong class="altemp_special">', b"</strong><br>"),
                 cut(b"<strong>", b"</strong>"), cut(b"<span>", b"</span>")]
 
     def day(cell: bytes):
         return [cut(cell, b"<br>"), cut(b"</div>", b"<br>"), cut(b"<br>", b"<br>"), cut(b"<span>", b"</span>")]
 
-    first_cell = b'<td class="al_tr al_tl">'
-    second_cell = b'<td class="al_tl">'
-    fallback = [(1, gbk("暂时无此城市的气象信息")), (2, b""), (3, b"")]
-    if count == 1:
-        records = [special(), day(first_cell), day(second_cell)]
-    elif count == 2:
-        records = [special()]
-        if find(page, time_marker, cursor[0]) < 0:
-            return fallback
-        records += [special(), day(first_cell), day(second_cell)]
-    else:
-        return fallback
+    records = [special()]
+    if count == 2:
+        if find(page, TIME_MARKER, cursor[0]) < 0:
+            return None
+        records.append(special())
+    return records + [day(b'<td class="al_tr al_tl">'), day(b'<td class="al_tl">')]
+
+
+def weather(page: bytes):
+    """The lines the lookup writes, as (number, text) pairs."""
+    records = weather_records(page)
+    if records is None:
+        return [(1, gbk("暂时无此城市的气象信息")), (2, b""), (3, b"")]
     return [(i + 1, b"  ".join(r)) for i, r in enumerate(records)]
 
 

@@ -6,7 +6,6 @@ import os
 import subprocess
 import tempfile
 import unittest
-import urllib.request
 
 import reference as ref
 
@@ -78,9 +77,7 @@ class VantrelPages(unittest.TestCase):
             with self.subTest(name):
                 self.check_ok(self.run_tool("portal", name))
                 base = self.urls[name] + ("/" if name == "netease" else "")
-                with urllib.request.urlopen(base, timeout=30) as response:
-                    raw = ref.page_text(response.read())
-                expected = ref.portal(name, raw)
+                expected = ref.portal(name, ref.fetch(base))
                 self.assertEqual(self.page("SearchTopNewshtml.html"), expected)
                 self.assertEqual(expected.count(b"<p>") - (0 if name == "netease" else 1), items)
 
@@ -135,12 +132,7 @@ class VantrelPages(unittest.TestCase):
                 done = self.run_tool("fetch", news + path)
                 self.check_ok(done)
                 target = "/fault/target" if path == "/fault/redirect" else path
-                try:
-                    with urllib.request.urlopen(news + target, timeout=30) as response:
-                        raw = response.read()
-                except urllib.error.HTTPError as error:
-                    raw = error.read()
-                self.assertEqual(done.stdout, ref.page_text(raw))
+                self.assertEqual(done.stdout, ref.fetch(news + target))
 
     def test_failures_are_messages_not_errors(self):
         for url in ("http://127.0.0.1:1/", self.urls["news"] + "/fault/cut"):

@@ -29,6 +29,7 @@ import sys
 import tempfile
 import threading
 import time
+import unittest
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
@@ -227,10 +228,8 @@ class Service:
 class App:
     """One run of the program under wine."""
 
-    def __init__(self, harness, process, log_path):
-        self.harness = harness
+    def __init__(self, process):
         self.process = process
-        self.log_path = log_path
 
     def alive(self):
         return self.process.poll() is None
@@ -269,7 +268,6 @@ class Harness:
         self._wineserver_process = None
         self._lock = None
         self._apps = []
-        self._driver_calls = 0
         self.windir = None
 
     # -- set-up and clean-up ----------------------------------------------------------------
@@ -491,7 +489,7 @@ class Harness:
         with open(log_path, "wb") as log:
             process = subprocess.Popen(["wine", exe], env=self.env(), cwd=self.work,
                                        stdin=subprocess.DEVNULL, stdout=log, stderr=log, preexec_fn=_die_with_parent)
-        app = App(self, process, log_path)
+        app = App(process)
         self._apps.append(app)
         return app
 
@@ -502,7 +500,6 @@ class Harness:
             if args:
                 args.append(";")
             args.extend(str(part) for part in command)
-        self._driver_calls += 1
         with tempfile.TemporaryFile() as out, open(os.path.join(self.work, "driver.log"), "ab") as log:
             # A file, not a pipe: no Wine process that inherits it can keep us waiting.
             rc = subprocess.call(["wine", self.driver_exe] + args, env=self.env(), cwd=self.work,
@@ -520,9 +517,9 @@ class Harness:
     def drive(self, *command):
         return self.drive_many([command])[0]
 
-    def requests_since(self, mark, service=None):
+    def requests_since(self, mark):
         """The requests the program made after journal position MARK, as (service, method, target)."""
-        return [entry for entry in self.journal[mark:] if service is None or entry[0] == service]
+        return self.journal[mark:]
 
     def screenshot(self, name):
         """The main window (with its message boxes, if they lie on it) as e2e-shots/NAME.png."""
@@ -558,3 +555,44 @@ def start_run():
         run.stop()
         raise
     return run
+
+
+WAIT = 60000  # ms; a bound for what must happen, never a speed requirement
+
+
+class Scenario(unittest.TestCase):
+    """Helpers shared by the scenarios of a module; the module sets RUN to the run it started.
+    Each test starts its own run of the program."""
+
+    RUN = None
+
+    def launch(self, label, *exe, services=None):
+        """Starts the program (by default the installed Vantrel.exe) and waits for its window."""
+        self.RUN.configure_services(services or self.RUN.gate_urls())
+        app = self.RUN.start_app(label, *exe)
+        self.addCleanup(app.kill)
+        self.RUN.drive("wait-window", WAIT)
+        return app
+
+    def text(self, control):
+        return self.RUN.drive("text", control)["text"]
+
+    def wait_text(self, control, expected, bound=WAIT):
+        result = self.RUN.drive("wait-text", control, bound, expected)
+        self.assertEqual(result["text"], expected, "control %d showed %r" % (control, result["seen"]))
+        return result["seen"]
+
+    def address(self, name):
+        return self.RUN.output_dir() + name
+
+    def boxes(self):
+        return [box["texts"] for box in self.RUN.drive("boxes")["boxes"]]
+
+    def wait_until_started(self):
+        """Both panes navigated: the start-up worker shows no more boxes and makes no requests."""
+        self.wait_text(1040, self.address("SearchTopNewshtml.html"))
+        self.wait_text(1074, self.address("HotKey.html"))
+
+    def end_with_key(self, app, key, control=None):
+        self.RUN.drive(*(["key", key] + ([control] if control is not None else [])))
+        self.assertIsNotNone(app.wait_exit(WAIT / 1000), "the program did not end after %s" % key)

@@ -20,7 +20,7 @@ import reference as ref  # noqa: E402
 PROMPT = "在这里输入您的新闻关键字"
 HEADLINE = "/n?bypass=lamp&m=other&v=headline&pn=1"
 HOTKEY = "/buzz.php?p=top10"
-WAIT = 60000  # ms; a bound for what must happen, never a speed requirement
+WAIT = harness.WAIT
 SETTLED = 15000  # ms; the same for a pane that a finished command has already told to navigate
 
 # Button, class, "from" value and title of the thirteen category pages.
@@ -53,6 +53,7 @@ def search_target(keyword):
 def setUpModule():
     global RUN
     RUN = harness.start_run()
+    harness.Scenario.RUN = RUN
 
 
 def tearDownModule():
@@ -60,30 +61,7 @@ def tearDownModule():
         RUN.stop()
 
 
-class Scenario(unittest.TestCase):
-    """Helpers shared by the scenarios; each test starts its own run of the program."""
-
-    def launch(self, label, services=None):
-        RUN.configure_services(services or RUN.gate_urls())
-        app = RUN.start_app(label)
-        self.addCleanup(app.kill)
-        RUN.drive("wait-window", WAIT)
-        return app
-
-    def text(self, control):
-        return RUN.drive("text", control)["text"]
-
-    def wait_text(self, control, expected, bound=WAIT):
-        result = RUN.drive("wait-text", control, bound, expected)
-        self.assertEqual(result["text"], expected, "control %d showed %r" % (control, result["seen"]))
-        return result["seen"]
-
-    def address(self, name):
-        return RUN.output_dir() + name
-
-    def boxes(self):
-        return [box["texts"] for box in RUN.drive("boxes")["boxes"]]
-
+class Scenario(harness.Scenario):
     def take_boxes(self, count):
         """Reads and dismisses COUNT message boxes one after the other; returns their texts."""
         texts = []
@@ -99,14 +77,6 @@ class Scenario(unittest.TestCase):
     def upstream(self, service, target):
         """The service's page for TARGET as the program's download reads it."""
         return ref.fetch(RUN.service.urls[service] + target)
-
-    def wait_until_started(self):
-        self.wait_text(1040, self.address("SearchTopNewshtml.html"))
-        self.wait_text(1074, self.address("HotKey.html"))
-
-    def end_with_key(self, app, key, control=None):
-        RUN.drive(*(["key", key] + ([control] if control is not None else [])))
-        self.assertIsNotNone(app.wait_exit(WAIT / 1000), "the program did not end after %s" % key)
 
 
 class StartupAndKeyword(Scenario):
@@ -281,7 +251,7 @@ class ServiceStopped(Scenario):
         service = harness.Service(os.path.join(RUN.work, "stopped-service"))
         service.start()
         service.stop()
-        app = self.launch("stopped", service.urls)
+        app = self.launch("stopped", services=service.urls)
 
         # Start-up: the headline download fails while the start page is shown...
         shown = RUN.drive("wait-box", WAIT)["boxes"]

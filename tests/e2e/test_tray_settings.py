@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), "cli"))
 import harness  # noqa: E402
 import reference as ref  # noqa: E402
 
-WAIT = 60000  # ms; a bound for what must happen, never a speed requirement
+WAIT = harness.WAIT
 
 WM_TRAYNOTIFY = 3010
 TRAY_ID = 155
@@ -45,6 +45,7 @@ RUN = None
 def setUpModule():
     global RUN
     RUN = harness.start_run()
+    harness.Scenario.RUN = RUN
 
 
 def tearDownModule():
@@ -56,17 +57,10 @@ def count_bytes(count):
     return (count & 0xFFFFFFFF).to_bytes(4, "little").hex()
 
 
-class Scenario(unittest.TestCase):
+class Scenario(harness.Scenario):
     def launch(self, label, *exe):
-        """Starts the program (by default the installed Vantrel.exe) and waits for its window."""
-        RUN.configure_services(RUN.gate_urls())
-        app = RUN.start_app(label, *exe)
-        self.addCleanup(app.kill)
-        RUN.drive("wait-window", WAIT)
-        # Both panes navigated: the start-up worker shows no more boxes and makes no requests.
-        for pane, name in ((1040, "SearchTopNewshtml.html"), (1074, "HotKey.html")):
-            result = RUN.drive("wait-text", pane, WAIT, RUN.output_dir() + name)
-            self.assertEqual(result["text"], RUN.output_dir() + name, result["seen"])
+        app = super().launch(label, *exe)
+        self.wait_until_started()
         return app
 
     def visible(self):
@@ -77,9 +71,6 @@ class Scenario(unittest.TestCase):
 
     def notify(self, icon, mouse):
         return RUN.drive("send", WM_TRAYNOTIFY, icon, mouse)["result"]
-
-    def boxes(self):
-        return [box["texts"] for box in RUN.drive("boxes")["boxes"]]
 
     def run_value(self):
         value = RUN.drive("regget", "HKLM", RUN_KEY, "Vantrel")
@@ -294,8 +285,7 @@ class Settings(Scenario):
                 self.in_dialog(["click", 2], ["dialog-gone", WAIT])
                 self.assertEqual(self.stored(), value)
         self.assertEqual(self.boxes(), [])
-        RUN.drive("key", "esc")
-        self.assertIsNotNone(app.wait_exit(WAIT / 1000), "the program did not end after esc")
+        self.end_with_key(app, "esc")
 
 
 class AutostartUnderAnotherName(Scenario):
@@ -324,8 +314,7 @@ class AutostartUnderAnotherName(Scenario):
                                                  ["click", 1], ["wait-box", 0], ["dialog-gone", WAIT]])[2:],
                                  [{"checked": 1}, {}, {"boxes": []}, {}])
                 self.assertEqual(self.run_value(), expected)
-                RUN.drive("key", "esc")
-                self.assertIsNotNone(app.wait_exit(WAIT / 1000), "the program did not end after esc")
+                self.end_with_key(app, "esc")
 
 
 if __name__ == "__main__":

@@ -57,145 +57,11 @@ class Text:
         return ref.mid(self.data, start, count)
 
 
-def cut_headlines(t):
-    items, pos = [], 0
-    while True:
-        b = t.find("<li> &#8226;", pos)
-        a = t.find('<a href="http://', b)
-        e = t.find("</span>", a)
-        if -1 in (b, a, e):
-            return items
-        items.append(t.mid(a, e - a + 12))
-        pos = e
-
-
-def cut_category(t):
-    items, pos = [], t.find("<!--50条最新新闻")
-    while pos != -1 and len(items) < 50:
-        a = t.find('<a href="http://', pos)
-        e = t.find("</a>", a)
-        if -1 in (a, e):
-            break
-        items.append(t.mid(a, e - a))
-        pos = e
-    return items
-
-
-def cut_hotkeys(t):
-    items, pos = [], 0
-    while len(items) < 31:
-        c = t.find('<td class="key"><a href=', pos)
-        k = t.find('_blank">', c)
-        s = k + 8 if k != -1 else -1
-        e = t.find("<", s)
-        if -1 in (c, k, e):
-            break
-        items.append((t.mid(c + 16, s - c - 16), t.mid(s, e - s)))
-        pos = e
-    return items
-
-
-def cut_portal(t, portal):
-    marker, limit = {"sina": ("<!--每行不超过25.5个字-->", 16), "tencent": ('<div id="NewsInfo">', 31),
-                     "phoenix": ("<!-- snapshots www:start -->", 16),
-                     "netease": ('<h3 class="main-title">', 20)}[portal]
-    p = t.find(marker)
-    if portal == "phoenix":
-        p = t.find("<a href=", p)
-    items = []
-    while p != -1 and len(items) < limit:
-        if portal == "sina":
-            s = t.find("<li><a href=", p)
-            e = t.find("</a></li>", s)
-            if -1 in (s, e):
-                break
-            items.append(t.mid(s + 4, e - s - 4))
-            p = e
-        elif portal == "phoenix":
-            a = t.find("<a href=", p)
-            c = t.find("</a>", a)
-            if -1 in (a, c):
-                break
-            items.append(t.mid(a, c - a))
-            p = c
-        else:
-            a = t.find("<a href=", p)
-            h = t.find(".htm" if portal == "tencent" else ">", a)
-            c = t.find("</a>", a)
-            if -1 in (a, h, c):
-                break
-            if portal == "tencent":
-                items.append(t.mid(a, h - a + 4) + b' target="_blank"' + t.mid(h + 4, c - h))
-            else:
-                items.append(t.mid(a, h - a - 1) + b' target="_blank">' + t.mid(h + 4, c - h))
-            p = c
-    return items
-
-
-def search_items(t, first_page, limit=1000):
-    items, pos = [], 0
-    while len(items) < limit:
-        s = t.find('<td class="text"><a href="', pos)
-        e = t.find("</nobr></font><br>", s)
-        if -1 in (s, e):
-            break
-        items.append(t.mid(s + 17, e - s - 3) if first_page else t.mid(s, e - s + 18))
-        pos = e
-    return items
-
-
-def pager_links(t):
-    """The two relative links the program cuts out of a first result page (None when absent)."""
-    links = []
-    for marker, offset in (('<div class="pg">1&nbsp;', 31), ("</a>&nbsp;<a href=/ns?", 18)):
-        w = t.find(marker)
-        e = t.find(">", w + 20) if w != -1 else -1
-        links.append(t.mid(w + offset, e - w - offset).decode("ascii") if e != -1 else None)
-    return links
-
-
 def weather_lines(t):
     """(layout, lines) of the weather lookup; layout None when the page has no usable box."""
-    count, i = 0, t.find('<strong class="altime_special">', 1)
-    while i != -1:
-        count += 1
-        i = t.find('<strong class="altime_special">', i + 1)
-    if count not in (1, 2):
-        return None, []
-    cur = [0]
-
-    def field(start, end, br=False):
-        p = t.find(start, cur[0])
-        qq = t.find(end, p + 1 if br else p) if p != -1 else -1
-        cur[0] = qq
-        if -1 in (p, qq):
-            return ""
-        return t.mid(p + len(g(start)), qq - p - len(g(start))).decode("gbk")
-
-    def special():
-        return [field('<strong class="altime_special">', "</strong><br><div>"),
-                field('<strong class="altemp_special">', "</strong><br>"),
-                field("<strong>", "</strong>"), field("<span>", "</span>")]
-
-    def day(marker):
-        return [field(marker, "<br>"), field("</div>", "<br>"), field("<br>", "<br>", br=True),
-                field("<span>", "</span>")]
-
-    records = [special()]
-    if count == 2:
-        if t.find('<strong class="altime_special">', cur[0]) == -1:
-            return "B", ["暂时无此城市的气象信息"]
-        records.append(special())
-    records += [day('<td class="al_tr al_tl">'), day('<td class="al_tl">')]
-    return ("A" if count == 1 else "B"), ["  ".join(r) for r in records]
-
-
-def area_code(t):
-    p = t.find('<span style="font-size:18px;">')
-    if p == -1:
-        return None
-    e = t.find("</span>", p)
-    return t.mid(p + 30, e - p - 30).decode("gbk") if e != -1 else ""
+    layout = {1: "A", 2: "B"}.get(ref.time_markers(t.data))
+    records = ref.weather_records(t.data) or []
+    return layout, ["  ".join(field.decode("gbk") for field in record) for record in records]
 
 
 class NewsServiceTest(unittest.TestCase):
@@ -312,7 +178,7 @@ class NewsServiceTest(unittest.TestCase):
             self.assertEqual(self.get(service, path)[2], self.get(service, path)[2])
 
     def test_headline_items_cut_whole(self):
-        items = cut_headlines(self.page("news", HEADLINE))
+        items = ref.headline_items(self.page("news", HEADLINE).data)
         self.assertEqual(len(items), 30)
         for item in items:
             self.assertRegex(item.decode("gbk"),
@@ -327,7 +193,7 @@ class NewsServiceTest(unittest.TestCase):
                 self.assertGreater(start, 0)
                 self.assertGreater(t.data[:start].count(b'<a href="http://'), 0)
                 self.assertGreater(t.data[start:].count(b'<a href="http://'), 50)
-                items = cut_category(t)
+                items = ref.category_items(t.data)
                 self.assertEqual(len(items), 50)
                 self.assertEqual(len(set(items)), 50)
                 for item in items:
@@ -343,7 +209,7 @@ class NewsServiceTest(unittest.TestCase):
     def test_hot_keywords(self):
         t = self.page("hotsearch", "/buzz.php?p=top10")
         self.assertEqual(t.data.count(b'<td class="key"><a href='), 40)
-        items = cut_hotkeys(t)
+        items = ref.hotkey_items(t.data)
         self.assertEqual(len(items), 31)
         self.assertEqual(len({word for _tag, word in items}), 31)
         for tag, word in items:
@@ -364,7 +230,7 @@ class NewsServiceTest(unittest.TestCase):
                 self.assertEqual(status, 200)
                 if charset == "utf-8":  # the program converts this one before cutting
                     body = body.decode("utf-8").encode("gbk", "replace")
-                items = cut_portal(Text(page_text(body)), portal)
+                items = ref.portal_items(portal, page_text(body))
                 self.assertEqual(len(items), limit)
                 self.assertEqual(len(set(items)), limit)
                 for item in items:
@@ -372,18 +238,18 @@ class NewsServiceTest(unittest.TestCase):
 
     def test_search_pager_links_are_answered(self):
         t = self.page("news", "/ns?word=%s&tn=news&from=news&cl=2&rn=20&ct=1" % q("北京"))
-        first = search_items(t, first_page=True)
+        first = ref.search_items(t.data, True, 1000)
         self.assertEqual(len(first), 20)
         for item in first:
             self.assertRegex(item.decode("gbk"),
                              r'^<a href="http://[^"]+" target="_blank">.*北京.*</a> <font color="#666666"><nobr>'
                              r"[^<]+ 2008-\d\d-\d\d \d\d:\d\d</nobr></font>$")
-        link1, link2 = pager_links(t)
+        link1, link2 = (ref.pager_link(t.data, second).decode("ascii") for second in (False, True))
         self.assertRegex(link1, r"^/ns\?word=%B1%B1%BE%A9&pn=20&[^ >]*$")
         self.assertRegex(link2, r"^/ns\?word=%B1%B1%BE%A9&pn=40&[^ >]*$")
         seen = set(first)
         for link in (link1, link2):
-            followed = search_items(self.page("news", link), first_page=False)
+            followed = ref.search_items(self.page("news", link).data, False, 1000)
             self.assertEqual(len(followed), 20, link)
             for item in followed:
                 text = item.decode("gbk")
@@ -400,13 +266,14 @@ class NewsServiceTest(unittest.TestCase):
         for keyword, first, pager, followed in cases:
             with self.subTest(keyword=keyword):
                 t = self.page("news", "/ns?word=%s&tn=news&from=news&cl=2&rn=20&ct=1" % q(keyword))
-                self.assertEqual(len(search_items(t, True)), first)
-                links = pager_links(t)
+                self.assertEqual(len(ref.search_items(t.data, True, 1000)), first)
+                links = [ref.pager_link(t.data, second) for second in (False, True)]
                 self.assertEqual(links != [None, None], pager)
                 if pager:
                     for link in links:
-                        self.assertIn("word=" + q(keyword) + "&", link)
-                        self.assertEqual(len(search_items(self.page("news", link), False)), followed)
+                        self.assertIn("word=" + q(keyword) + "&", link.decode("ascii"))
+                        self.assertEqual(len(ref.search_items(self.page("news", link.decode("ascii")).data, False, 1000)),
+                                         followed)
                 if keyword.startswith("a&b"):
                     self.assertNotIn(b"<x>", t.data)
 
@@ -434,11 +301,11 @@ class NewsServiceTest(unittest.TestCase):
     def test_area_codes(self):
         cases = [("北京", "010"), ("上海", "021"), ("天津", "022"), ("重庆", "023"), ("香港", "00852"),
                  ("澳门", "00853"), ("成都", "028"), ("广州", "020"), ("石家庄", "0311"),
-                 ("西沙", None), ("南沙", None)]
+                 ("西沙", "未找到区号信息"), ("南沙", "未找到区号信息")]
         for city, code in cases:
             with self.subTest(city=city):
-                self.assertEqual(area_code(self.page("websearch", "/s?wd=" + q(city + "区号"))), code)
-        self.assertRegex(area_code(self.page("websearch", "/s?wd=" + q("某某县区号"))), r"^0\d{3}$")
+                self.assertEqual(ref.areacode(self.page("websearch", "/s?wd=" + q(city + "区号")).data).decode("gbk"), code)
+        self.assertRegex(ref.areacode(self.page("websearch", "/s?wd=" + q("某某县区号")).data).decode("gbk"), r"^0\d{3}$")
 
     def test_feedback_and_unknown_paths(self):
         status, _h, body = self.get("feedback", "/")
@@ -476,21 +343,21 @@ class NewsServiceTest(unittest.TestCase):
         self.assertEqual(int(headers["Content-Length"]), len(small))
         self.assertLess(len(body), len(small))
         self.assertTrue(small.startswith(body))
-        self.assertEqual(len(cut_headlines(Text(body))), 1)
+        self.assertEqual(len(ref.headline_items(body)), 1)
 
     def test_line_faults_after_download(self):
         small = self.get("news", "/fault/trickle")[2]
-        self.assertEqual(len(cut_headlines(Text(small))), 3)
+        self.assertEqual(len(ref.headline_items(small)), 3)
         crlf = self.get("news", "/fault/crlf")[2]
         self.assertEqual(crlf.count(b"\n"), crlf.count(b"\r\n"))
         self.assertEqual(page_text(crlf), small)
         longline = self.get("news", "/fault/longline")[2]
         self.assertGreater(max(len(line) for line in longline.split(b"\n")), 3000)
         self.assertEqual(page_text(longline), longline)
-        self.assertEqual(len(cut_headlines(Text(longline))), 20)
+        self.assertEqual(len(ref.headline_items(longline)), 20)
         nul = self.get("news", "/fault/nul")[2]
         self.assertIn(b"\0", nul)
-        self.assertEqual(len(cut_headlines(Text(page_text(nul)))), 2)
+        self.assertEqual(len(ref.headline_items(page_text(nul))), 2)
 
     def test_big_pages(self):
         status, headers, body = self.get("news", "/fault/big")

@@ -26,15 +26,7 @@ std::string ExpectedHeadline(int i) {
            std::to_string(i % 10) + "</span>\n</li<p>";  // "</span>" and five more bytes
 }
 
-class Builders : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        grabber = std::make_unique<CNewsGrabber>();
-        grabber->SetOutputDir(m_dir.c_str());
-    }
-    std::unique_ptr<CNewsGrabber> grabber;
-};
+class Builders : public GrabberTest {};
 
 }  // namespace
 

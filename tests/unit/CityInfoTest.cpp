@@ -19,11 +19,10 @@ std::string Day(const char* cell, const std::string& date) {
 const char kFirstCell[] = "class=\"al_tr al_tl\"";
 const char kSecondCell[] = "class=\"al_tl\"";
 
-class CityInfo : public EngineTest {
+class CityInfo : public GrabberTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        grabber = std::make_unique<CNewsGrabber>();
+        GrabberTest::SetUp();
         for (auto& line : lines) line.texts = {"earlier"};
     }
     void Lookup() { grabber->LookupWeather("北京", &lines[0], &lines[1], &lines[2], &lines[3]); }
@@ -32,7 +31,6 @@ protected:
         for (const auto& line : lines) out.push_back(line.Last());
         return out;
     }
-    std::unique_ptr<CNewsGrabber> grabber;
     CollectedLine lines[4];
 };
 

@@ -32,20 +32,14 @@ std::string FollowedForm(const std::string& tag, int from, int to) {
     return out;
 }
 
-class NewsSearch : public EngineTest {
+class NewsSearch : public GrabberTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        grabber = std::make_unique<CNewsGrabber>();
-        grabber->SetOutputDir(m_dir.c_str());
-    }
     std::string Search(int count) {
         grabber->SetNewsCount(count);
         requests.clear();
         grabber->SearchNews("新闻");
         return PageFile("OutHtml.html");
     }
-    std::unique_ptr<CNewsGrabber> grabber;
 };
 
 }  // namespace

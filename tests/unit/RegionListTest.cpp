@@ -6,13 +6,8 @@
 
 namespace {
 
-class RegionList : public EngineTest {
+class RegionList : public GrabberTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        grabber = std::make_unique<CNewsGrabber>();
-        grabber->SetOutputDir(m_dir.c_str());
-    }
     void WriteList(const std::string& bytes) {
         std::ofstream(m_dir + "chinaaddress.txt", std::ios::binary) << bytes;
     }
@@ -24,7 +19,6 @@ protected:
         EXPECT_EQ(list.items, fromMember) << key;
         return list.items;
     }
-    std::unique_ptr<CNewsGrabber> grabber;
 };
 
 }  // namespace

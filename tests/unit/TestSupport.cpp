@@ -78,3 +78,9 @@ std::vector<std::string> DirectoryEntries(const std::string& dir) {
     }
     return names;
 }
+
+void GrabberTest::SetUp() {
+    EngineTest::SetUp();
+    grabber = std::make_unique<CNewsGrabber>();
+    grabber->SetOutputDir(m_dir.c_str());
+}

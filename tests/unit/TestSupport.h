@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,6 +53,13 @@ private:
     std::map<std::string, std::string> m_pages;
     std::set<std::string> m_failOpen;
     std::map<std::string, std::string> m_failBody;
+};
+
+// An engine test with a grabber that writes its pages to the test's directory.
+class GrabberTest : public EngineTest {
+protected:
+    void SetUp() override;
+    std::unique_ptr<CNewsGrabber> grabber;
 };
 
 // Base addresses the tests install for the services.

@@ -56,10 +56,10 @@ protected:
         CNewsGrabber grabber;
         return grabber.FetchPage(url.c_str()).str();
     }
+    // Empty when the local news service is not running.
     std::string News() {
         auto urls = ServiceUrls();
-        EXPECT_TRUE(urls.count("news")) << "the local news service is not running";
-        return urls["news"];
+        return urls.count("news") ? urls["news"] : std::string();
     }
     std::vector<std::string> messages;
     std::string m_key;
@@ -110,6 +110,7 @@ TEST_F(WinEngine, ProfileDefaultAndStoredCounts) {
 
 TEST_F(WinEngine, DownloadsFromTheLocalService) {
     const std::string news = News();
+    ASSERT_FALSE(news.empty()) << "the local news service is not running";
     const std::string headline = Fetch(news + "/n?bypass=lamp&m=other&v=headline&pn=1");
     EXPECT_NE(headline.find("<li> &#8226;"), std::string::npos);
     EXPECT_EQ(headline.find('\r'), std::string::npos);
@@ -133,7 +134,9 @@ TEST_F(WinEngine, FailedDownloadsAreReportedInOrder) {
     EXPECT_EQ(messages, kFailure);
 
     messages.clear();
-    EXPECT_EQ(Fetch(News() + "/fault/cut"), "") << "a body that broke off gives no half page";
+    const std::string news = News();
+    ASSERT_FALSE(news.empty()) << "the local news service is not running";
+    EXPECT_EQ(Fetch(news + "/fault/cut"), "") << "a body that broke off gives no half page";
     EXPECT_EQ(messages, kFailure);
 }
 

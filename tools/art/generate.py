@@ -77,7 +77,7 @@ def main():
         fail("%s missing: run tools/art/setup.sh (npm package echarts)" % china)
 
     res = os.path.join(args.repo, "res")
-    from artlib import htmlpage, icons, mapart
+    from artlib import htmlpage, icons, labels, mapart
 
     if "map" in parts:
         image, record = mapart.build(args.node_modules, args.font)
@@ -85,7 +85,7 @@ def main():
         image.save(buf, format="BMP")
         doc = {
             "picture": {"width": image.width, "height": image.height,
-                        "origin_du": [7, 7], "px_per_du": [1.75, 1.875]},
+                        "origin_du": list(labels.MAP_ORIGIN_DU), "px_per_du": list(labels.PX_PER_DU)},
             "boxes": "left, top, right, bottom in picture pixels; right and bottom exclusive",
             "labels": record,
         }

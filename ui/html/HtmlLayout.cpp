@@ -318,7 +318,6 @@ void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
             fragment.x = placed.x;
             fragment.y = line.baseline - a;
             fragment.width = placed.unit.width;
-            fragment.height = a + d;
             m_layout.fragments.push_back(fragment);
         }
     }

@@ -43,7 +43,7 @@ struct Fragment {
     size_t start = 0;   // byte range of the item's text
     size_t length = 0;
     int x = 0, y = 0;   // top left of the text cell (y aligns the baseline with the line's)
-    int width = 0, height = 0;
+    int width = 0;
 };
 
 struct Bullet {

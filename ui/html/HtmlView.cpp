@@ -357,6 +357,15 @@ void PlaceMarquee(HWND hwnd, ViewState* state) {
     state->marqueeTop = static_cast<int>(box.top + box.bottom) / 2 - lineHeight / 2;
 }
 
+// After the layout or the view's height changed: the scroll position kept
+// in range, the marquee placed anew, all drawn again.
+void Refit(HWND hwnd, ViewState* state) {
+    state->scrollY = std::max(0, std::min(state->scrollY, MaxScroll(hwnd, state)));
+    state->marqueePlaced = false;
+    UpdateScrollBar(hwnd, state);
+    ::InvalidateRect(hwnd, nullptr, FALSE);
+}
+
 void DoLayout(HWND hwnd, ViewState* state) {
     if (state->inLayout) return;
     state->inLayout = true;
@@ -377,12 +386,9 @@ void DoLayout(HWND hwnd, ViewState* state) {
         const std::string& text = state->document.items[fragment.item].text;
         state->fragmentText.push_back(Widen(text.data() + fragment.start, fragment.length));
     }
-    state->scrollY = std::max(0, std::min(state->scrollY, MaxScroll(hwnd, state)));
-    state->marqueePlaced = false;
+    Refit(hwnd, state);
     if (state->marquee) PlaceMarquee(hwnd, state);
-    UpdateScrollBar(hwnd, state);
     state->inLayout = false;
-    ::InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 // ---------------------------------------------------------------- painting
@@ -406,19 +412,27 @@ void PaintPage(HDC dc, ViewState* state, int dx, int dy, const RECT& client) {
             state->measurer.Draw(dc, x, line->baseline + dy, style, state->fragmentText[index]);
         }
     }
+    // One pen and brush for all bullets, recoloured per bullet.
+    const HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(DC_BRUSH));
+    const HGDIOBJ oldPen = ::SelectObject(dc, ::GetStockObject(DC_PEN));
     for (const Bullet& bullet : layout.bullets) {
         const int x = bullet.x + dx, y = bullet.y + dy, r = bullet.diameter / 2;
         if (y + r < 0 || y - r > client.bottom) continue;
-        const HBRUSH brush = ::CreateSolidBrush(ToColorRef(bullet.color));
-        const HPEN pen = ::CreatePen(PS_SOLID, 1, ToColorRef(bullet.color));
-        const HGDIOBJ oldBrush = ::SelectObject(dc, brush);
-        const HGDIOBJ oldPen = ::SelectObject(dc, pen);
+        ::SetDCBrushColor(dc, ToColorRef(bullet.color));
+        ::SetDCPenColor(dc, ToColorRef(bullet.color));
         ::Ellipse(dc, x - r, y - r, x - r + bullet.diameter, y - r + bullet.diameter);
-        ::SelectObject(dc, oldBrush);
-        ::SelectObject(dc, oldPen);
-        ::DeleteObject(brush);
-        ::DeleteObject(pen);
     }
+    ::SelectObject(dc, oldBrush);
+    ::SelectObject(dc, oldPen);
+}
+
+// Where page coordinates lie in the client area: the marquee's place, or the
+// scroll position.
+POINT PageOffset(HWND hwnd, ViewState* state) {
+    if (!state->marquee) return POINT{0, -state->scrollY};
+    PlaceMarquee(hwnd, state);
+    const int lineTop = state->layout.lines.empty() ? 0 : state->layout.lines.front().top;
+    return POINT{state->marqueeX, state->marqueeTop - lineTop};
 }
 
 void Paint(HWND hwnd, ViewState* state) {
@@ -436,13 +450,8 @@ void Paint(HWND hwnd, ViewState* state) {
         const HGDIOBJ oldBitmap = ::SelectObject(memory, state->buffer);
         const HGDIOBJ oldFont = ::SelectObject(memory, ::GetStockObject(DEFAULT_GUI_FONT));
         ::FillRect(memory, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-        if (state->marquee) {
-            PlaceMarquee(hwnd, state);
-            const int lineTop = state->layout.lines.empty() ? 0 : state->layout.lines.front().top;
-            PaintPage(memory, state, state->marqueeX, state->marqueeTop - lineTop, client);
-        } else {
-            PaintPage(memory, state, 0, -state->scrollY, client);
-        }
+        const POINT offset = PageOffset(hwnd, state);
+        PaintPage(memory, state, offset.x, offset.y, client);
         ::BitBlt(dc, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
                  paint.rcPaint.bottom - paint.rcPaint.top, memory, paint.rcPaint.left, paint.rcPaint.top, SRCCOPY);
         ::SelectObject(memory, oldFont);
@@ -455,12 +464,8 @@ void Paint(HWND hwnd, ViewState* state) {
 // ---------------------------------------------------------------- input
 
 int LinkAtClient(HWND hwnd, ViewState* state, int x, int y) {
-    if (state->marquee) {
-        PlaceMarquee(hwnd, state);
-        const int lineTop = state->layout.lines.empty() ? 0 : state->layout.lines.front().top;
-        return LinkAt(state->layout, x - state->marqueeX, y - (state->marqueeTop - lineTop));
-    }
-    return LinkAt(state->layout, x, y + state->scrollY);
+    const POINT offset = PageOffset(hwnd, state);
+    return LinkAt(state->layout, x - offset.x, y - offset.y);
 }
 
 void OpenLink(const ViewState* state, int link) {
@@ -562,13 +567,10 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             Navigate(hwnd, state, lParam ? reinterpret_cast<const char*>(lParam) : "");
             return 0;
         case WM_SIZE:
-            if (static_cast<int>(LOWORD(lParam)) != state->layoutWidth) DoLayout(hwnd, state);
-            else {
-                state->scrollY = std::max(0, std::min(state->scrollY, MaxScroll(hwnd, state)));
-                state->marqueePlaced = false;
-                UpdateScrollBar(hwnd, state);
-                ::InvalidateRect(hwnd, nullptr, FALSE);
-            }
+            if (static_cast<int>(LOWORD(lParam)) != state->layoutWidth)
+                DoLayout(hwnd, state);
+            else
+                Refit(hwnd, state);
             return 0;
         case WM_SHOWWINDOW:
             state->marqueePlaced = false;

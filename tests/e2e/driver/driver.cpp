@@ -25,16 +25,14 @@
 namespace {
 
 // "雁鸣快览 1.0"
-const wchar_t kDefaultCaption[] = L"\u96c1\u9e23\u5feb\u89c8 1.0";
+const wchar_t kCaption[] = L"\u96c1\u9e23\u5feb\u89c8 1.0";
 const DWORD kMessageTimeout = 60000;
 
-std::wstring g_caption = kDefaultCaption;
 HWND g_main = nullptr;
 // A dialog of the program that the control commands address instead of the
 // main window (command `dialog`).
 HWND g_dialog = nullptr;
 DWORD g_pid = 0;
-HANDLE g_process = nullptr;
 
 struct Failure {
     std::string message;
@@ -108,16 +106,10 @@ std::wstring Caption(HWND window) {
     return text;
 }
 
-struct MainSearch {
-    const std::wstring* caption;
-    HWND* found;
-};
-
 // A named CALLBACK, not a lambda: on i686 the callback must be __stdcall.
 BOOL CALLBACK MatchMainWindow(HWND window, LPARAM param) {
-    MainSearch* s = reinterpret_cast<MainSearch*>(param);
-    if (Caption(window) == *s->caption && ClassOf(window) == L"#32770") {
-        *s->found = window;
+    if (Caption(window) == kCaption && ClassOf(window) == L"#32770") {
+        *reinterpret_cast<HWND*>(param) = window;
         return FALSE;
     }
     return TRUE;
@@ -125,15 +117,13 @@ BOOL CALLBACK MatchMainWindow(HWND window, LPARAM param) {
 
 HWND FindMain() {
     HWND found = nullptr;
-    MainSearch search{&g_caption, &found};
-    EnumWindows(&MatchMainWindow, reinterpret_cast<LPARAM>(&search));
+    EnumWindows(&MatchMainWindow, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
 void Attach(HWND window) {
     g_main = window;
     GetWindowThreadProcessId(window, &g_pid);
-    if (!g_process) g_process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, g_pid);
 }
 
 HWND Main() {
@@ -300,24 +290,6 @@ std::string ListItems(HWND list) {
     return "{\"items\":[" + items + "],\"selected\":" + std::to_string(static_cast<LONG_PTR>(selection)) + "}";
 }
 
-std::string ReadFileHex(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "{\"exists\":false}";
-    std::string hex;
-    unsigned char buffer[4096];
-    DWORD got = 0;
-    static const char digits[] = "0123456789abcdef";
-    while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got) {
-        for (DWORD i = 0; i < got; ++i) {
-            hex += digits[buffer[i] >> 4];
-            hex += digits[buffer[i] & 15];
-        }
-    }
-    CloseHandle(file);
-    return "{\"exists\":true,\"hex\":\"" + hex + "\"}";
-}
-
 // Numbers as C writes them: decimal, or hexadecimal after 0x.
 long long AnyNumber(const std::wstring& text, const char* what) {
     wchar_t* end = nullptr;
@@ -479,12 +451,6 @@ void Need(const Args& args, size_t count, const char* usage) {
 
 std::string Run(const Args& args) {
     const std::wstring& name = args[0];
-    if (name == L"caption") {  // caption TEXT: look for another main window caption
-        Need(args, 1, "caption TEXT");
-        g_caption = args[1];
-        g_main = nullptr;
-        return "{}";
-    }
     if (name == L"acp") return "{\"acp\":" + std::to_string(GetACP()) + "}";
     if (name == L"windir") {
         wchar_t dir[MAX_PATH] = {};
@@ -539,7 +505,6 @@ std::string Run(const Args& args) {
         SyncOrFail();
         return "{\"focus\":" + std::to_string(GetDlgCtrlID(FocusedWindow())) + "}";
     }
-    if (name == L"focused") return "{\"focus\":" + std::to_string(GetDlgCtrlID(FocusedWindow())) + "}";
     if (name == L"settext") {  // settext ID TEXT
         Need(args, 2, "settext ID TEXT");
         DWORD_PTR result = 0;
@@ -634,20 +599,6 @@ std::string Run(const Args& args) {
     if (name == L"close") {  // close: the window's close command
         PostMessageW(Main(), WM_CLOSE, 0, 0);
         return "{}";
-    }
-    if (name == L"wait-exit") {  // wait-exit TIMEOUT: until the program's process has ended
-        Need(args, 1, "wait-exit TIMEOUT");
-        if (!g_process) Main();
-        if (!g_process) Fail("cannot open the program's process");
-        const DWORD timeout = static_cast<DWORD>(Number(args[1], "timeout"));
-        if (WaitForSingleObject(g_process, timeout) != WAIT_OBJECT_0) Fail("the program did not end");
-        DWORD code = 0;
-        GetExitCodeProcess(g_process, &code);
-        return "{\"exit\":" + std::to_string(code) + "}";
-    }
-    if (name == L"readfile") {  // readfile PATH: the file's bytes in hex
-        Need(args, 1, "readfile PATH");
-        return ReadFileHex(args[1]);
     }
     if (name == L"dialog") {  // dialog CAPTION TIMEOUT: control commands address this dialog of the program
         Need(args, 2, "dialog CAPTION TIMEOUT");

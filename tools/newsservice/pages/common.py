@@ -7,7 +7,6 @@ import zlib
 # Every page claims to be from the same afternoon, so the bytes never change between runs.
 YEAR, MONTH, DAY = 2008, 12, 12
 WEEKDAYS = ["周一", "周二", "周三", "周四", "周五", "周六", "周日"]
-TODAY_WEEKDAY = 4  # 2008-12-12 was a Friday
 _NOW = datetime.datetime(YEAR, MONTH, DAY, 14, 30)
 
 GBK = "gbk"
@@ -36,10 +35,6 @@ def seed(*parts):
     """A stable number for a text (Python's hash() changes between runs)."""
     data = "\x00".join(str(p) for p in parts).encode("utf-8")
     return zlib.crc32(data)
-
-
-def pick(seq, *parts):
-    return seq[seed(*parts) % len(seq)]
 
 
 def clock(minutes_ago):
