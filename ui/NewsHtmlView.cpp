@@ -5,7 +5,10 @@
 
 namespace {
 
-const char kClassName[] = "CNewsHtmlView";
+// The WebBrowser control's class identifier: template 102 declares the panes
+// as that control, and the dialog manager creates a window of the class of
+// that name for each.
+const char kClassName[] = "{8856F961-340A-11D0-A96B-00C04FD705A2}";
 // lParam: the zero-terminated address.
 const UINT kNavigateMessage = WM_USER + 1;
 const int kViewId = 1;

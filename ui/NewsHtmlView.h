@@ -11,8 +11,9 @@
 
 class CNewsHtmlView : public CWnd {
 public:
-    // Registers the window class "CNewsHtmlView" that the main window's
-    // template names for its two panes. Call once before the dialog runs.
+    // Registers the pane's window class under the WebBrowser control's class
+    // name "{8856F961-340A-11D0-A96B-00C04FD705A2}", which the main window's
+    // template gives its two panes. Call once before the dialog runs.
     static bool RegisterWindowClass(HINSTANCE instance);
 
     // Shows the file at address (a plain path). Every call reads the file
