@@ -140,6 +140,32 @@ int main() {
     html::HtmlView::Navigate(view, missing.c_str());
     Check(WindowText(view) == missing && ClickEverywhere(view, 5).empty(), "a missing file shows an empty page");
 
+    // A large headline page is laid out in the background: the window keeps
+    // taking messages, and once the page has come every link is there, the
+    // last one at the bottom.
+    {
+        const int kLinks = 30000;
+        std::string big = "<p><font size=\"3\" color=\"red\">目前最新闻</font></p>";
+        for (int i = 0; i < kLinks; ++i)
+            big += "<a href=\"http://n.example/" + std::to_string(i) + ".htm\" target=\"_blank\">标题" +
+                   std::to_string(i) + "</a> <span>新华网 14:27</span></li><p>";
+        const std::string last = "http://n.example/" + std::to_string(kLinks - 1) + ".htm";
+        WritePage(page, big);
+        html::HtmlView::Navigate(view, page.c_str());
+        bool shown = false;
+        const DWORD start = ::GetTickCount();
+        while (!shown && ::GetTickCount() - start < 30000) {
+            MSG message;
+            while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&message);
+            ::SendMessageA(view, WM_KEYDOWN, VK_END, 0);
+            shown = ClickEverywhere(view, 4).count(last) == 1;
+            if (!shown) ::Sleep(50);
+        }
+        Check(shown, "a page of 30,000 links is shown whole, its last link at the bottom");
+        ::SendMessageA(view, WM_KEYDOWN, VK_HOME, 0);
+        Check(ClickEverywhere(view, 4).count("http://n.example/0.htm") == 1, "and its first link at the top");
+    }
+
     // The ticker: one marquee line, 3 pixels a step.
     WritePage(ticker,
               "<marquee onmousemove=\"stop()\" onmouseout=\"start()\" scrollamount=3>"

@@ -349,7 +349,10 @@ TEST(HtmlDocument, HostileInputStaysBounded) {
         while (out.size() < kMegabyte) out += piece;
         return out;
     };
-    const html::Limits limits;
+    // Limits small enough that 1 MB pages exceed them.
+    html::Limits limits;
+    limits.maxItems = 20000;
+    limits.maxTextBytes = 256 * 1024;
 
     {  // 1 MB of <b>: nothing shown, the text after it is bold
         const Document document = html::Parse(repeat("<b>") + "x");
@@ -386,7 +389,7 @@ TEST(HtmlDocument, HostileInputStaysBounded) {
         {"1 MB of noise", noise},
     };
     for (const Case& c : cases) {
-        const Document document = html::Parse(c.page);
+        const Document document = html::Parse(c.page, limits);
         size_t textBytes = 0;
         for (const Item& item : document.items) textBytes += item.text.size();
         EXPECT_LE(document.items.size(), limits.maxItems) << c.name;
@@ -401,18 +404,62 @@ TEST(HtmlDocument, HostileInputStaysBounded) {
         }
     }
     // The pages that exceed a limit say so, and show what fits.
-    EXPECT_TRUE(html::Parse(repeat("<br>")).truncated);
-    const Document chinese = html::Parse("x" + repeat("中"));
+    EXPECT_TRUE(html::Parse(repeat("<br>"), limits).truncated);
+    const Document chinese = html::Parse("x" + repeat("中"), limits);
     EXPECT_TRUE(chinese.truncated);
     ASSERT_EQ(chinese.items.size(), 1u);
     EXPECT_EQ(chinese.items[0].text.size(), limits.maxTextBytes - 1);  // whole characters only
     EXPECT_EQ(chinese.items[0].text.substr(0, 5), "x中中");
-    EXPECT_FALSE(html::Parse(repeat("<b>")).truncated);
+    EXPECT_FALSE(html::Parse(repeat("<b>"), limits).truncated);
 
     html::Limits small;
     small.maxItems = 5;
     const Document cut = html::Parse("a<br>b<br>c<br>d<br>e", small);
     EXPECT_EQ(Describe(cut), "T s3 000000 \"a\"\nBR\nT s3 000000 \"b\"\nBR\nT s3 000000 \"c\"\ntruncated\n");
+}
+
+// The headline page of the 20 MB service page (100,000 links) is read whole
+// with the view's own limits; a page cut by a limit says so at its end.
+TEST(HtmlDocument, LargePagesWholeAndCutPagesSaySo) {
+    const int kLinks = 100000;
+    std::string page = "<p><font size=\"3\" color=\"red\">目前最新闻</font></p>";
+    for (int i = 0; i < kLinks; ++i)
+        page += "<a href=\"http://news.example.cn/2008-12-12/" + std::to_string(i) +
+                ".shtml\" target=\"_blank\" mon=\"ct=1&amp;a=1&amp;c=top\">春运火车票预售期调整为二十天 " +
+                std::to_string(i) + "</a> <span>新华网 14:27</span></li><p>";
+    const Document whole = html::Parse(page);
+    EXPECT_FALSE(whole.truncated);
+    ASSERT_EQ(whole.links.size(), static_cast<size_t>(kLinks));
+    EXPECT_EQ(whole.links.back(), "http://news.example.cn/2008-12-12/" + std::to_string(kLinks - 1) + ".shtml");
+    ASSERT_GE(whole.items.size(), 2u);
+    EXPECT_EQ(whole.items.back().text, " 新华网 14:27");
+    EXPECT_EQ(whole.items[whole.items.size() - 2].text, "春运火车票预售期调整为二十天 " + std::to_string(kLinks - 1));
+
+    struct Case {
+        const char* name;
+        std::string page;
+        html::Limits limits;
+        std::string expected;
+    };
+    html::Limits items;
+    items.maxItems = 3;
+    html::Limits text;
+    text.maxTextBytes = 5;
+    const std::string notice = "P\nT s3 808080 \"（页面过大，其余部分未显示）\"\n";
+    const Case cases[] = {
+        {"item limit", "a<br>b<br>c", items, "T s3 000000 \"a\"\nBR\nT s3 000000 \"b\"\n" + notice + "truncated\n"},
+        {"text limit inside a link", "<a href=http://x/>abcdefg</a>", text,
+         "T s3 0000ff u L0 \"abcde\"\n" + notice + "link0 http://x/\ntruncated\n"},
+        {"text limit at a character boundary", "ab中文", text, "T s3 000000 \"ab中\"\n" + notice + "truncated\n"},
+    };
+    for (const Case& c : cases) {
+        Document document = html::Parse(c.page, c.limits);
+        EXPECT_TRUE(document.truncated) << c.name;
+        html::AddCutNotice(&document);
+        EXPECT_EQ(Describe(document), c.expected) << c.name;
+    }
+    // A page that fits gets no notice from the parser.
+    EXPECT_FALSE(html::Parse("a<br>b", items).truncated);
 }
 
 TEST(HtmlDocument, Colors) {
@@ -619,7 +666,9 @@ TEST(HtmlLayout, ListsAndMarquee) {
 TEST(HtmlLayout, HostilePagesLayOutBounded) {
     std::string page;
     for (int i = 0; i < 200000; ++i) page += i % 7 ? "中" : "<font size=7>x</font> ";
-    const Document document = html::Parse(page);
+    html::Limits limits;
+    limits.maxTextBytes = 256 * 1024;
+    const Document document = html::Parse(page, limits);
     EXPECT_TRUE(document.truncated);
     FixedMeasurer measurer;
     const html::Layout layout = html::LayOut(document, measurer, Options(50));

@@ -779,6 +779,21 @@ Document Parse(const char* data, size_t length, const Limits& limits) {
     return parser.Run();
 }
 
+const char kCutNotice[] = "（页面过大，其余部分未显示）";
+
+void AddCutNotice(Document* document) {
+    document->truncated = true;
+    Item gap;
+    gap.kind = ItemKind::Break;
+    gap.breakKind = BreakKind::Paragraph;
+    document->items.push_back(gap);
+    Item notice;
+    notice.kind = ItemKind::Text;
+    notice.style.color = 0x808080;
+    notice.text = kCutNotice;
+    document->items.push_back(std::move(notice));
+}
+
 bool ParseColor(const std::string& value, uint32_t* color) {
     static const struct {
         const char* name;

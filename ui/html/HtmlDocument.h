@@ -74,9 +74,19 @@ struct Document {
     bool truncated = false;  // a limit was reached; the rest of the input was not read
 };
 
+// The largest page file the view reads: the download's own cap (64 MiB),
+// since the program's largest page, the headline page, is never longer than
+// the page it was cut from. What lies beyond is left out, with the notice.
+const size_t kMaxPageBytes = 64u * 1024 * 1024;
+
+// Bounds for hostile pages, set twice as high as what the program writes:
+// its largest page, the headline page, makes 3 items and 44 text bytes of
+// each 189-byte link (measured: 300,001 items and 4.4 MB of text for the
+// 18.9 MB page of 100,000 links), so about 1.1 million items and 15 MB of
+// text at 64 MiB.
 struct Limits {
-    size_t maxItems = 20000;
-    size_t maxTextBytes = 256 * 1024;
+    size_t maxItems = 2000000;
+    size_t maxTextBytes = 32u * 1024 * 1024;
     size_t maxOpenElements = 256;  // deeper nesting is counted, not kept
 };
 
@@ -85,6 +95,14 @@ Document Parse(const char* data, size_t length, const Limits& limits = Limits())
 inline Document Parse(const std::string& page, const Limits& limits = Limits()) {
     return Parse(page.data(), page.size(), limits);
 }
+
+// The line a page cut short ends with, in GBK: the program's language.
+extern const char kCutNotice[];
+
+// Ends a document that a limit cut (or whose file was longer than
+// kMaxPageBytes) with a paragraph of kCutNotice, so that the user sees that
+// the rest was left out. The notice is added beyond the limits.
+void AddCutNotice(Document* document);
 
 // Colour of a colour attribute: a name of the HTML colour table, #rrggbb,
 // rrggbb or #rgb. False when it is none of those.

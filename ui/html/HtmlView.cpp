@@ -3,9 +3,12 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ui/html/HtmlDocument.h"
@@ -19,8 +22,12 @@ namespace {
 
 const UINT kNavigateMessage = WM_USER + 0x100;  // lParam: the zero-terminated path
 const UINT_PTR kMarqueeTimer = 1;
-const DWORD kMaxFileBytes = 8 * 1024 * 1024;   // the page files are a few kilobytes
 const int kLineStep = 20;                       // pixels a scroll-bar arrow moves
+// Pages up to this size (all but a large headline page) are read and laid
+// out at once; larger ones in the background, so that the window goes on
+// painting and taking input meanwhile.
+const size_t kForegroundBytes = 1024 * 1024;
+const size_t kForegroundItems = 20000;
 
 HtmlView::LinkOpener g_linkOpener = nullptr;
 
@@ -35,7 +42,9 @@ HtmlView::LinkOpener g_linkOpener = nullptr;
 struct Face {
     std::wstring name;
     BYTE charset;
-    std::vector<unsigned char> coverage;  // per UTF-16 unit: 0 unknown, 1 drawn, 2 not
+    // Per UTF-16 unit: 0 unknown, 1 drawn, 2 not. Filled in by the window's
+    // thread and the background layouts alike.
+    std::shared_ptr<std::atomic<unsigned char>[]> coverage;
 };
 std::vector<Face>* g_faces = nullptr;
 
@@ -128,7 +137,10 @@ void ChooseFaces() {
         if (!HasFace(all, fallback, &name) || ::lstrcmpiW(name.c_str(), main.name.c_str()) == 0) continue;
         g_faces->push_back(Face{name, DEFAULT_CHARSET, {}});
     }
-    for (Face& face : *g_faces) face.coverage.assign(0x10000, 0);
+    for (Face& face : *g_faces) {
+        face.coverage.reset(new std::atomic<unsigned char>[0x10000]);
+        for (size_t i = 0; i < 0x10000; ++i) face.coverage[i].store(0, std::memory_order_relaxed);
+    }
     ::ReleaseDC(nullptr, dc);
 }
 
@@ -223,11 +235,13 @@ private:
 
     size_t FaceFor(wchar_t ch) {
         for (size_t i = 0; i < g_faces->size(); ++i) {
-            unsigned char& known = (*g_faces)[i].coverage[static_cast<unsigned>(ch)];
+            std::atomic<unsigned char>& slot = (*g_faces)[i].coverage[static_cast<unsigned>(ch)];
+            unsigned char known = slot.load(std::memory_order_relaxed);
             if (!known) {
                 TextStyle probe;
                 ::SelectObject(m_dc, Font(i, probe));
                 known = DrawsCharacter(m_dc, ch) ? 1 : 2;
+                slot.store(known, std::memory_order_relaxed);
             }
             if (known == 1) return i;
         }
@@ -253,13 +267,40 @@ private:
 
 // ---------------------------------------------------------------- state
 
+// A page laid out for one width, made on the window's thread or in the
+// background.
+struct LaidOutPage {
+    std::shared_ptr<const Document> document;
+    Layout layout;
+    int width = 0;
+    unsigned generation = 0;  // of the request that asked for it
+};
+
+// What a background layout is asked for: the page file to read (document
+// empty), or a document read before, to lay out for a new width.
+struct PageRequest {
+    std::string path;
+    std::shared_ptr<const Document> document;
+    LayoutOptions options;
+    unsigned generation = 0;
+};
+
+// The message a background layout posts with its LaidOutPage (lParam) and
+// the request's generation (wParam). Registered, so that a window that has
+// taken the handle of a destroyed view ignores it.
+UINT PageReadyMessage() {
+    static const UINT message = ::RegisterWindowMessageA("Vantrel.HtmlView.PageReady");
+    return message;
+}
+
 struct ViewState {
     GdiMeasurer measurer;
-    Document document;
+    std::shared_ptr<const Document> document = std::make_shared<Document>();
     Layout layout;
-    std::vector<std::wstring> fragmentText;  // the fragments' text, ready for TextOutW
     int layoutWidth = -1;
     bool inLayout = false;
+    unsigned generation = 0;   // of the latest request; older results are dropped
+    bool loading = false;      // a background layout for generation is running
 
     int scrollY = 0;
     int wheelRemainder = 0;
@@ -288,24 +329,86 @@ RECT ClientRect(HWND hwnd) {
 
 int ClientHeight(HWND hwnd) { return static_cast<int>(ClientRect(hwnd).bottom); }
 
-bool ReadPageFile(const char* path, std::string* data) {
+// The size of the file at path, or 0 when it cannot be opened.
+size_t PageFileSize(const char* path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return 0;
+    if (data.nFileSizeHigh) return SIZE_MAX;
+    return data.nFileSizeLow;
+}
+
+// Reads up to kMaxPageBytes of the file at path; cut is set when the file
+// is longer. False (and nothing read) when it cannot be read.
+bool ReadPageFile(const char* path, std::string* data, bool* cut) {
+    *cut = false;
     const HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size = {};
+    if (::GetFileSizeEx(file, &size) && size.QuadPart > 0)
+        data->reserve(static_cast<size_t>(std::min<LONGLONG>(size.QuadPart, kMaxPageBytes)));
     bool ok = true;
-    char chunk[16384];
-    while (data->size() < kMaxFileBytes) {
+    const size_t kChunk = 1024 * 1024;
+    while (data->size() < kMaxPageBytes) {
+        const size_t old = data->size();
+        const DWORD want = static_cast<DWORD>(std::min(kChunk, kMaxPageBytes - old));
+        data->resize(old + want);
         DWORD got = 0;
-        const DWORD want = static_cast<DWORD>(std::min<size_t>(sizeof chunk, kMaxFileBytes - data->size()));
-        if (!::ReadFile(file, chunk, want, &got, nullptr)) {
+        if (!::ReadFile(file, &(*data)[old], want, &got, nullptr)) {
             ok = false;
-            break;
+            got = 0;
         }
+        data->resize(old + got);
         if (got == 0) break;
-        data->append(chunk, got);
+    }
+    if (ok && data->size() >= kMaxPageBytes) {
+        char probe;
+        DWORD got = 0;
+        *cut = ::ReadFile(file, &probe, 1, &got, nullptr) && got == 1;
     }
     ::CloseHandle(file);
+    if (!ok) data->clear();
     return ok;
+}
+
+// The model of the file at path; an unreadable file is an empty page. A
+// page cut by a limit ends with the notice that says so.
+std::shared_ptr<const Document> LoadDocument(const std::string& path) {
+    std::shared_ptr<Document> document;
+    {
+        std::string page;
+        bool cut = false;
+        ReadPageFile(path.c_str(), &page, &cut);
+        document = std::make_shared<Document>(Parse(page));
+        if (cut) document->truncated = true;
+    }  // the page's bytes go before the layout needs its memory
+    if (document->truncated) AddCutNotice(document.get());
+    return document;
+}
+
+LaidOutPage MakePage(const PageRequest& request, TextMeasurer& measurer) {
+    LaidOutPage page;
+    page.document = request.document ? request.document : LoadDocument(request.path);
+    LayoutOptions options = request.options;
+    if (page.document->marquee.present) {
+        options.singleLine = true;
+        options.margin = 0;
+    }
+    page.layout = LayOut(*page.document, measurer, options);
+    page.width = options.width;
+    page.generation = request.generation;
+    return page;
+}
+
+// Lays the page out on a thread of its own with its own fonts and posts it
+// to the view; a view that has gone meanwhile never gets it.
+void MakePageInBackground(HWND hwnd, PageRequest request) {
+    std::thread([hwnd, request]() {
+        GdiMeasurer measurer;
+        std::unique_ptr<LaidOutPage> page(new LaidOutPage(MakePage(request, measurer)));
+        if (::PostMessageA(hwnd, PageReadyMessage(), request.generation, reinterpret_cast<LPARAM>(page.get())))
+            page.release();
+    }).detach();
 }
 
 // ---------------------------------------------------------------- layout
@@ -366,29 +469,71 @@ void Refit(HWND hwnd, ViewState* state) {
     ::InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void DoLayout(HWND hwnd, ViewState* state) {
-    if (state->inLayout) return;
-    state->inLayout = true;
-    // The bar stays (disabled when the page fits) so that the width the page
-    // is wrapped to does not depend on the page; a marquee has none.
-    ::ShowScrollBar(hwnd, SB_VERT, state->marquee ? FALSE : TRUE);
-    const RECT client = ClientRect(hwnd);
+// The options for the view's present width. The bar stays (disabled when
+// the page fits) so that the width the page is wrapped to does not depend on
+// the page; a marquee has none.
+LayoutOptions OptionsFor(HWND hwnd, ViewState* state, bool marquee) {
+    const bool inLayout = state->inLayout;
+    state->inLayout = true;  // the bar's WM_SIZE lays nothing out
+    ::ShowScrollBar(hwnd, SB_VERT, marquee ? FALSE : TRUE);
+    state->inLayout = inLayout;
     LayoutOptions options;
-    options.width = static_cast<int>(client.right);
-    options.singleLine = state->marquee;
-    if (state->marquee) options.margin = 0;
-    state->layout = LayOut(state->document, state->measurer, options);
-    state->layoutWidth = static_cast<int>(client.right);
+    options.width = static_cast<int>(ClientRect(hwnd).right);
+    return options;
+}
 
-    state->fragmentText.clear();
-    state->fragmentText.reserve(state->layout.fragments.size());
-    for (const Fragment& fragment : state->layout.fragments) {
-        const std::string& text = state->document.items[fragment.item].text;
-        state->fragmentText.push_back(Widen(text.data() + fragment.start, fragment.length));
+// Puts a laid-out page in the view: a new document from the top, the same
+// one for a new width where it was.
+void ShowPage(HWND hwnd, ViewState* state, LaidOutPage page) {
+    const bool newDocument = page.document != state->document;
+    state->document = std::move(page.document);
+    state->layout = std::move(page.layout);
+    state->layoutWidth = page.width;
+    if (newDocument) {
+        state->marquee = state->document->marquee.present;
+        state->scrollY = 0;
+        state->wheelRemainder = 0;
+        state->pressedLink = -1;
+        state->paused = false;
+        ::KillTimer(hwnd, kMarqueeTimer);
+        ::ShowScrollBar(hwnd, SB_VERT, state->marquee ? FALSE : TRUE);
     }
     Refit(hwnd, state);
     if (state->marquee) PlaceMarquee(hwnd, state);
+    if (newDocument && state->marquee) {
+        state->marqueeX = static_cast<int>(ClientRect(hwnd).right);
+        ::SetTimer(hwnd, kMarqueeTimer, static_cast<UINT>(state->document->marquee.scrollDelay), nullptr);
+    }
+}
+
+// Lays the page out again for the view's present width: at once when it is
+// small, else in the background (the old layout is shown meanwhile). While
+// a page is loading it is left to that page's arrival.
+void DoLayout(HWND hwnd, ViewState* state) {
+    if (state->inLayout || state->loading) return;
+    state->inLayout = true;
+    PageRequest request;
+    request.document = state->document;
+    request.options = OptionsFor(hwnd, state, state->marquee);
+    if (state->document->items.size() > kForegroundItems) {
+        request.generation = ++state->generation;
+        state->loading = true;
+        MakePageInBackground(hwnd, std::move(request));
+    } else {
+        request.generation = state->generation;
+        ShowPage(hwnd, state, MakePage(request, state->measurer));
+    }
     state->inLayout = false;
+}
+
+void OnPageReady(HWND hwnd, ViewState* state, WPARAM generation, LaidOutPage* ready) {
+    std::unique_ptr<LaidOutPage> page(ready);
+    if (generation != state->generation) return;  // a later request replaced it
+    state->loading = false;
+    state->inLayout = true;
+    ShowPage(hwnd, state, std::move(*page));
+    state->inLayout = false;
+    if (state->layoutWidth != static_cast<int>(ClientRect(hwnd).right)) DoLayout(hwnd, state);
 }
 
 // ---------------------------------------------------------------- painting
@@ -407,9 +552,10 @@ void PaintPage(HDC dc, ViewState* state, int dx, int dy, const RECT& client) {
             const Fragment& fragment = layout.fragments[index];
             const int x = fragment.x + dx;
             if (x >= client.right || x + fragment.width <= 0) continue;
-            const TextStyle& style = state->document.items[fragment.item].style;
-            ::SetTextColor(dc, ToColorRef(style.color));
-            state->measurer.Draw(dc, x, line->baseline + dy, style, state->fragmentText[index]);
+            const Item& item = state->document->items[fragment.item];
+            ::SetTextColor(dc, ToColorRef(item.style.color));
+            state->measurer.Draw(dc, x, line->baseline + dy, item.style,
+                                 Widen(item.text.data() + fragment.start, fragment.length));
         }
     }
     // One pen and brush for all bullets, recoloured per bullet.
@@ -469,8 +615,8 @@ int LinkAtClient(HWND hwnd, ViewState* state, int x, int y) {
 }
 
 void OpenLink(const ViewState* state, int link) {
-    if (link < 0 || static_cast<size_t>(link) >= state->document.links.size()) return;
-    const std::string& href = state->document.links[static_cast<size_t>(link)];
+    if (link < 0 || static_cast<size_t>(link) >= state->document->links.size()) return;
+    const std::string& href = state->document->links[static_cast<size_t>(link)];
     if (!IsOpenableLink(href)) return;  // a page must not launch anything local
     const std::string target = LinkTarget(href);
     if (g_linkOpener) g_linkOpener(target.c_str());
@@ -521,29 +667,31 @@ void OnWheel(HWND hwnd, ViewState* state, int delta) {
     ScrollTo(hwnd, state, state->scrollY - notches * static_cast<int>(lines) * kLineStep);
 }
 
+// A page file of the usual size is shown at once; a large one when its
+// background layout arrives (the previous page stays until then).
 void Navigate(HWND hwnd, ViewState* state, const char* path) {
     ::DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
-    std::string page;
-    if (!ReadPageFile(path, &page)) page.clear();  // an unreadable file shows an empty page
-    state->document = Parse(page);
-    state->marquee = state->document.marquee.present;
-    state->scrollY = 0;
-    state->wheelRemainder = 0;
-    state->pressedLink = -1;
-    state->paused = false;
-    ::KillTimer(hwnd, kMarqueeTimer);
-    DoLayout(hwnd, state);
-    if (state->marquee) {
-        // Measured after the layout, which has hidden the scroll bar.
-        state->marqueeX = static_cast<int>(ClientRect(hwnd).right);
-        ::SetTimer(hwnd, kMarqueeTimer, static_cast<UINT>(state->document.marquee.scrollDelay), nullptr);
+    PageRequest request;
+    request.generation = ++state->generation;
+    if (PageFileSize(path) > kForegroundBytes) {
+        request.path = path;
+        request.options = OptionsFor(hwnd, state, false);
+        state->loading = true;
+        MakePageInBackground(hwnd, std::move(request));
+        return;
     }
+    state->loading = false;
+    request.document = LoadDocument(path);
+    request.options = OptionsFor(hwnd, state, request.document->marquee.present);
+    state->inLayout = true;
+    ShowPage(hwnd, state, MakePage(request, state->measurer));
+    state->inLayout = false;
 }
 
 void OnMarqueeStep(HWND hwnd, ViewState* state) {
     if (!state->marquee || state->paused) return;
     const int width = static_cast<int>(ClientRect(hwnd).right);
-    state->marqueeX -= state->document.marquee.scrollAmount;
+    state->marqueeX -= state->document->marquee.scrollAmount;
     // Once the line has left on the left it comes in again from the right.
     if (state->marqueeX + state->layout.width <= 0) state->marqueeX = width;
     ::InvalidateRect(hwnd, nullptr, FALSE);
@@ -557,12 +705,16 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     ViewState* state = State(hwnd);
     if (!state) return ::DefWindowProcA(hwnd, message, wParam, lParam);
     switch (message) {
-        case WM_NCDESTROY:
+        case WM_NCDESTROY: {
             ::KillTimer(hwnd, kMarqueeTimer);
+            MSG ready;  // pages laid out for this view that it will not show
+            while (::PeekMessageA(&ready, hwnd, PageReadyMessage(), PageReadyMessage(), PM_REMOVE))
+                delete reinterpret_cast<LaidOutPage*>(ready.lParam);
             ::SetWindowLongPtrA(hwnd, 0, 0);
             if (state->buffer) ::DeleteObject(state->buffer);
             delete state;
             break;
+        }
         case kNavigateMessage:
             Navigate(hwnd, state, lParam ? reinterpret_cast<const char*>(lParam) : "");
             return 0;
@@ -613,11 +765,11 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 track.hwndTrack = hwnd;
                 state->tracking = ::TrackMouseEvent(&track) != FALSE;
             }
-            if (state->marquee && state->document.marquee.stopOnHover) state->paused = true;
+            if (state->marquee && state->document->marquee.stopOnHover) state->paused = true;
             return 0;
         case WM_MOUSELEAVE:
             state->tracking = false;
-            if (state->marquee && state->document.marquee.startOnLeave) state->paused = false;
+            if (state->marquee && state->document->marquee.startOnLeave) state->paused = false;
             return 0;
         case WM_SETCURSOR:
             if (LOWORD(lParam) == HTCLIENT) {
@@ -643,6 +795,10 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         default:
+            if (message == PageReadyMessage()) {
+                OnPageReady(hwnd, state, wParam, reinterpret_cast<LaidOutPage*>(lParam));
+                return 0;
+            }
             break;
     }
     return ::DefWindowProcA(hwnd, message, wParam, lParam);

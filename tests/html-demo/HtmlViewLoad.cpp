@@ -1,0 +1,77 @@
+// html-view-load FILE: how long the built-in HTML view takes to show a large
+// page file (over 1 MB, which the view lays out in the background), for
+// tools/bench-view.py. Creates a hidden view, navigates it to
+// FILE and runs the message loop until the page is in the view (a large
+// page arrives from its background layout as the view's registered
+// page-ready message). Prints one line:
+//   load_ms=<navigate to shown> longest_message_ms=<longest the window's
+//   thread was busy with one message> peak_mib=<peak working set>
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "ui/html/HtmlView.h"
+
+namespace {
+
+double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
+    LARGE_INTEGER frequency;
+    ::QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: html-view-load FILE\n");
+        return 2;
+    }
+    const HINSTANCE instance = ::GetModuleHandleA(nullptr);
+    WNDCLASSA frameClass = {};
+    frameClass.lpfnWndProc = &::DefWindowProcA;
+    frameClass.hInstance = instance;
+    frameClass.lpszClassName = "HtmlViewLoad";
+    ::RegisterClassA(&frameClass);
+    const HWND frame = ::CreateWindowExA(0, "HtmlViewLoad", "html-view-load", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600,
+                                         nullptr, nullptr, instance, nullptr);
+    const RECT rect = {0, 0, 600, 400};  // about the main pane's size
+    const HWND view = html::HtmlView::Create(frame, 1, rect, WS_CHILD | WS_VISIBLE);
+    if (!view) return 1;
+    const UINT pageReady = ::RegisterWindowMessageA("Vantrel.HtmlView.PageReady");
+
+    LARGE_INTEGER start, before, after;
+    ::QueryPerformanceCounter(&start);
+    html::HtmlView::Navigate(view, argv[1]);
+    ::QueryPerformanceCounter(&after);
+    double longest = Milliseconds(start, after);
+    // The page file is large enough to be laid out in the background: it is
+    // shown when the view has handled its page-ready message.
+    bool waiting = true;
+    LARGE_INTEGER shown = after;
+    const DWORD deadline = ::GetTickCount() + 60000;
+    while (waiting && ::GetTickCount() < deadline) {
+        MSG message;
+        if (!::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            continue;
+        }
+        ::QueryPerformanceCounter(&before);
+        ::DispatchMessageA(&message);
+        ::QueryPerformanceCounter(&after);
+        longest = std::max(longest, Milliseconds(before, after));
+        if (message.message == pageReady) {
+            shown = after;
+            waiting = false;
+        }
+    }
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
+    std::printf("load_ms=%.1f longest_message_ms=%.1f peak_mib=%.1f%s\n", Milliseconds(start, shown), longest,
+                static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0), waiting ? " (never shown)" : "");
+    ::DestroyWindow(frame);
+    return waiting ? 1 : 0;
+}

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""The built-in HTML view's load of the 20 MB headline page against the
+page's download, side by side in one run, under wine64 and Xvfb:
+
+  html-view-load of the headline page  (read, parse and lay out, measured
+                                        inside the program; the longest the
+                                        window's thread was busy; peak memory)
+  curl -s -o /dev/null of /fault/bigheadline (100,000 items, 20 MB)
+
+The headline page is the one vantrel-pages writes from that service page.
+
+    DISPLAY=:N WINEPREFIX=... tools/bench-view.py VANTREL_PAGES HTML_VIEW_LOAD_EXE [ROUNDS]
+"""
+
+import functools
+import http.server
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def timed(command):
+    start = time.perf_counter()
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True)
+    return time.perf_counter() - start, result.stdout.decode()
+
+
+def headline_page(news, work, pages):
+    """Writes the headline page of the 20 MB service page with vantrel-pages."""
+    feed = os.path.join(work, "feed")
+    os.makedirs(feed)
+    with urllib.request.urlopen(news + "/fault/bigheadline") as response, open(os.path.join(feed, "n"), "wb") as f:
+        f.write(response.read())
+    # A plain file server answers /n?bypass=... with that page.
+    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=feed)
+    handler.log_message = lambda *args: None
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    out = os.path.join(work, "out")
+    os.makedirs(out)
+    try:
+        subprocess.run([pages, "--out", out, "--service", "news=http://127.0.0.1:%d" % server.server_address[1],
+                        "headline"], check=True, stdout=subprocess.DEVNULL,
+                       env=dict(os.environ, VANTREL_PROFILE=os.path.join(work, "profile")))
+    finally:
+        server.shutdown()
+    return os.path.join(out, "SearchTopNewshtml.html")
+
+
+def main():
+    pages = os.path.abspath(sys.argv[1])
+    loader = os.path.abspath(sys.argv[2])
+    rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 9
+    work = tempfile.mkdtemp(prefix="vantrel-bench-view-")
+    subprocess.run([os.path.join(ROOT, "tools", "service-ctl.sh"), "start", work], check=True,
+                   stdout=subprocess.DEVNULL)
+    try:
+        with open(os.path.join(work, "urls.txt")) as f:
+            urls = dict(line.strip().split("=", 1) for line in f if "=" in line)
+        news = urls["news"]
+        page = headline_page(news, work, pages)
+        size = os.path.getsize(page)
+        windows_path = "Z:" + page.replace("/", "\\")
+        wine = [os.path.join(ROOT, "tools", "wine-run.sh"), loader, windows_path]
+        curl = ["curl", "-s", "-o", "/dev/null", news + "/fault/bigheadline"]
+        timed(wine)  # the first Wine process of a prefix pays for its start
+        loads, busy, peaks, wine_runs, curls = [], [], [], [], []
+        for _ in range(rounds):  # interleaved, so both sides see the same machine
+            elapsed, _ = timed(curl)
+            curls.append(elapsed)
+            elapsed, out = timed(wine)
+            wine_runs.append(elapsed)
+            fields = dict(re.findall(r"(\w+)=([\d.]+)", out))
+            loads.append(float(fields["load_ms"]) / 1000)
+            busy.append(float(fields["longest_message_ms"]) / 1000)
+            peaks.append(float(fields["peak_mib"]))
+        m = statistics.median
+        print("headline page: %.1f MiB, %d rounds" % (size / 2**20, rounds))
+        print("view load+parse+layout  median %7.1f ms  min %7.1f ms" % (1000 * m(loads), 1000 * min(loads)))
+        print("curl of the 20 MB page  median %7.1f ms  min %7.1f ms" % (1000 * m(curls), 1000 * min(curls)))
+        print("whole wine process      median %7.1f ms" % (1000 * m(wine_runs)))
+        print("window thread busiest message: median %.1f ms, max %.1f ms" % (1000 * m(busy), 1000 * max(busy)))
+        print("view / curl: %.2fx   peak working set %.1f MiB = %.2fx the page" % (
+            m(loads) / m(curls), max(peaks), max(peaks) * 2**20 / size))
+    finally:
+        subprocess.run([os.path.join(ROOT, "tools", "service-ctl.sh"), "stop", work], stdout=subprocess.DEVNULL)
+
+
+if __name__ == "__main__":
+    main()
