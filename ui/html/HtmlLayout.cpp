@@ -4,16 +4,19 @@
 #include <climits>
 #include <cstring>
 
+#include "base/LeadBytes.h"
+
 namespace html {
 
 namespace {
 
 bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 
-// Length of the character at text[i]: 2 for a GBK double-byte character.
+// Length of the character at text[i]: 2 for a double-byte character of the
+// ANSI code page (GBK).
 size_t CharLength(const std::string& text, size_t i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x81 && c <= 0xFE && i + 1 < text.size() && IsTrailByte(static_cast<unsigned char>(text[i + 1]))) return 2;
+    if (AnsiLeadBytes()[c] && i + 1 < text.size() && IsTrailByte(static_cast<unsigned char>(text[i + 1]))) return 2;
     return 1;
 }
 

@@ -1,0 +1,540 @@
+// Parse: the tokenizer's tokens turned into the model by a builder that
+// keeps the style stack.
+#include "ui/html/HtmlDocument.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/LeadBytes.h"
+#include "ui/html/HtmlEntities.h"
+#include "ui/html/HtmlText.h"
+#include "ui/html/HtmlTokenizer.h"
+
+namespace html {
+
+namespace {
+
+// ---------------------------------------------------------------- tags
+
+enum Tag {
+    kUnknown,
+    kA, kFont, kB, kStrong, kI, kEm, kU, kIns, kNobr, kBig, kSmall,
+    kH1, kH2, kH3, kH4, kH5, kH6,
+    kP, kBr, kLi, kUl, kOl, kDir, kMenu,
+    kDiv, kCenter, kTable, kTr, kTd, kTh, kDl, kDt, kDd, kForm, kPre, kBlockquote, kHr, kAddress,
+    kMarquee, kScript, kStyle, kTitle,
+    kTagCount
+};
+
+struct TagName {
+    const char* name;
+    Tag tag;
+};
+
+const TagName kTagNames[] = {
+    {"a", kA}, {"font", kFont}, {"b", kB}, {"strong", kStrong}, {"i", kI}, {"em", kEm}, {"u", kU},
+    {"ins", kIns}, {"nobr", kNobr}, {"big", kBig}, {"small", kSmall},
+    {"h1", kH1}, {"h2", kH2}, {"h3", kH3}, {"h4", kH4}, {"h5", kH5}, {"h6", kH6},
+    {"p", kP}, {"br", kBr}, {"li", kLi}, {"ul", kUl}, {"ol", kOl}, {"dir", kDir}, {"menu", kMenu},
+    {"div", kDiv}, {"center", kCenter}, {"table", kTable}, {"tr", kTr}, {"td", kTd}, {"th", kTh},
+    {"dl", kDl}, {"dt", kDt}, {"dd", kDd}, {"form", kForm}, {"pre", kPre}, {"blockquote", kBlockquote},
+    {"hr", kHr}, {"address", kAddress},
+    {"marquee", kMarquee}, {"script", kScript}, {"style", kStyle}, {"title", kTitle},
+};
+
+// The tag of a name as written; names of 16 bytes or more are none the
+// view knows.
+Tag LookUpTag(const char* name, size_t length) {
+    if (length >= 16) return kUnknown;
+    char lower[16];
+    for (size_t i = 0; i < length; ++i) lower[i] = LowerByte(static_cast<unsigned char>(name[i]));
+    for (const TagName& entry : kTagNames)
+        if (std::strlen(entry.name) == length && std::memcmp(entry.name, lower, length) == 0) return entry.tag;
+    return kUnknown;
+}
+
+
+const int kOpenAnchor = -2;  // TextStyle::link of text inside the open anchor, before it is numbered
+const int kMaxListIndent = 8;
+
+struct OpenElement {
+    Tag tag = kUnknown;
+    // What the element changes, applied over its parent's style.
+    int size = 0;          // absolute HTML size, 0: unchanged
+    int sizeStep = 0;      // relative to the parent (big, small)
+    bool hasColor = false;
+    uint32_t color = 0;
+    bool bold = false, italic = false, underline = false, nowrap = false, anchor = false;
+    TextStyle computed;    // the style inside the element
+};
+
+// ---------------------------------------------------------------- attributes
+
+// The attributes of one start tag, read from the page when asked for: the
+// first 32 count, a value longer than 8 KB reads as empty.
+class TagAttributes {
+public:
+    TagAttributes(const Token& tag, EntityText& entities) : m_tag(tag), m_entities(entities) {}
+
+    // The value of the first attribute of that (lower-case) name.
+    bool Find(const char* name, std::string* value) const {
+        const size_t nameLength = std::strlen(name);
+        AttributeReader reader(m_tag);
+        RawAttribute attribute;
+        for (int count = 0; count < 32 && reader.Next(&attribute); ++count) {
+            if (attribute.nameLength != nameLength) continue;
+            bool same = true;
+            for (size_t k = 0; k < nameLength && same; ++k)
+                same = LowerByte(static_cast<unsigned char>(attribute.name[k])) == name[k];
+            if (!same) continue;
+            value->clear();
+            if (attribute.hasValue && attribute.valueLength <= 8192)
+                *value = m_entities.DecodeValue(attribute.value, attribute.valueLength);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    const Token& m_tag;
+    EntityText& m_entities;
+};
+
+// ---------------------------------------------------------------- builder
+
+
+// Turns tokens into the model: keeps the style stack, collapses blanks,
+// numbers the links and writes items, within the limits.
+class Builder {
+public:
+    explicit Builder(const Limits& limits) : m_limits(limits) {}
+
+    void Text(const char* data, size_t length);
+    void StartTag(Tag tag, const TagAttributes& attributes);
+    void EndTag(Tag tag);
+    bool Stopped() const { return m_stopped; }
+    Document Finish() {
+        TrimTrailingSpace();
+        return std::move(m_document);
+    }
+
+private:
+    // Elements
+    void BlockBreak(Tag tag);
+    void Push(OpenElement element);
+    bool Remove(Tag tag);
+    void Recompute(size_t from);
+    const TextStyle& Current() const { return m_open.empty() ? m_base : m_open.back().computed; }
+
+    // Output
+    void RequestBreak(BreakKind kind);
+    void ForcedBreak();
+    void FlushPendingBreak();
+    void TrimTrailingSpace();
+    void EmitText(const char* bytes, size_t length, bool collapsibleSpace);
+    void AppendText(const char* bytes, size_t length, bool collapsibleSpace);
+    void EmitSpace();
+    bool PushItem(Item item);
+    void Stop() { m_document.truncated = true; m_stopped = true; }
+
+    Limits m_limits;
+    bool m_stopped = false;
+    EntityText m_entities;
+
+    Document m_document;
+    TextStyle m_base;
+    std::vector<OpenElement> m_open;
+    size_t m_dropped[kTagCount] = {};  // opened beyond the depth limit, still unclosed
+
+    std::string m_anchorHref;     // of the open anchor
+    int m_anchorLink = -1;        // its index in the links once text has used it
+
+    bool m_hasContent = false;    // some text or forced break was written
+    bool m_atLineStart = true;    // collapsible blanks here are dropped
+    bool m_lastCollapsible = false;  // the last byte written is a collapsed blank
+    bool m_hasPending = false;
+    BreakKind m_pending = BreakKind::Line;
+    bool m_pendingBullet = false;
+    int m_listDepth = 0;
+    int m_openItems = 0;          // <li> not yet closed
+    size_t m_textBytes = 0;
+};
+
+// A text token: blanks collapse, references decode, NUL bytes drop.
+void Builder::Text(const char* data, size_t length) {
+    size_t pos = 0;
+    while (pos < length && !m_stopped) {
+        const unsigned char c = static_cast<unsigned char>(data[pos]);
+        if (c == 0) {
+            ++pos;
+        } else if (IsSpace(c)) {
+            ++pos;
+            EmitSpace();
+        } else if (c == '&') {
+            uint32_t codePoint = 0;
+            size_t at = pos;
+            if (DecodeReference(data, length, &at, false, &codePoint)) {
+                pos = at;
+                bool space = false;
+                const std::string& text = m_entities.Of(codePoint, &space);
+                if (space) EmitSpace();
+                else EmitText(text.data(), text.size(), false);
+            } else {
+                ++pos;
+                EmitText("&", 1, false);
+            }
+        } else {
+            // A '<' here is one that starts no tag.
+            size_t end = pos + 1;
+            while (end < length) {
+                const unsigned char d = static_cast<unsigned char>(data[end]);
+                if (d == '<' || d == '&' || d == 0 || IsSpace(d)) break;
+                ++end;
+            }
+            EmitText(data + pos, end - pos, false);
+            pos = end;
+        }
+    }
+}
+
+
+// A whole number at the start of text (blanks skipped), or fallback.
+int LeadingNumber(const std::string& text, int fallback, bool* relative = nullptr) {
+    size_t i = 0;
+    while (i < text.size() && IsSpace(static_cast<unsigned char>(text[i]))) ++i;
+    int sign = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) sign = text[i++] == '-' ? -1 : 1;
+    if (i >= text.size() || !IsDigit(static_cast<unsigned char>(text[i]))) return fallback;
+    long value = 0;
+    while (i < text.size() && IsDigit(static_cast<unsigned char>(text[i]))) {
+        if (value < 100000) value = value * 10 + (text[i] - '0');
+        ++i;
+    }
+    if (relative) *relative = sign != 0;
+    return static_cast<int>(sign < 0 ? -value : value);
+}
+
+int ClampSize(int size) { return std::max(1, std::min(7, size)); }
+
+void Builder::StartTag(Tag tag, const TagAttributes& attributes) {
+    OpenElement element;
+    element.tag = tag;
+    switch (tag) {
+        case kA: {
+            Remove(kA);  // anchors do not nest: a new one closes the open one
+            std::string href;
+            const bool hasHref = attributes.Find("href", &href);
+            m_anchorHref = TrimSpaces(href);
+            m_anchorLink = -1;
+            if (hasHref) {
+                element.anchor = true;
+                element.hasColor = true;
+                element.color = kLinkColor;
+                element.underline = true;
+            }
+            Push(element);
+            return;
+        }
+        case kFont: {
+            std::string value;
+            if (attributes.Find("size", &value)) {
+                bool relative = false;
+                const int size = LeadingNumber(value, 0, &relative);
+                if (relative) element.size = ClampSize(3 + size);
+                else if (size != 0) element.size = ClampSize(size);
+            }
+            if (attributes.Find("color", &value)) element.hasColor = ParseColor(value, &element.color);
+            Push(element);
+            return;
+        }
+        case kB: case kStrong: element.bold = true; Push(element); return;
+        case kI: case kEm: element.italic = true; Push(element); return;
+        case kU: case kIns: element.underline = true; Push(element); return;
+        case kNobr: element.nowrap = true; Push(element); return;
+        case kBig: element.sizeStep = 1; Push(element); return;
+        case kSmall: element.sizeStep = -1; Push(element); return;
+        case kH1: case kH2: case kH3: case kH4: case kH5: case kH6:
+            RequestBreak(BreakKind::Paragraph);
+            element.bold = true;
+            element.size = 6 - (tag - kH1);
+            if (element.size < 1) element.size = 1;
+            Push(element);
+            return;
+        case kHr:
+            RequestBreak(BreakKind::Paragraph);
+            return;
+        case kLi:
+            RequestBreak(BreakKind::Line);
+            m_pendingBullet = true;
+            ++m_openItems;
+            return;
+        case kUl: case kOl: case kDir: case kMenu:
+            RequestBreak(m_listDepth == 0 ? BreakKind::Paragraph : BreakKind::Line);
+            ++m_listDepth;
+            return;
+        case kTd: case kTh:
+            EmitSpace();  // cells of a row stand side by side
+            return;
+        case kMarquee: {
+            RequestBreak(BreakKind::Line);
+            Marquee& marquee = m_document.marquee;
+            if (marquee.present) return;
+            marquee.present = true;
+            std::string text;
+            if (attributes.Find("scrollamount", &text)) {
+                const int value = LeadingNumber(text, 6);
+                marquee.scrollAmount = value > 0 ? std::min(value, 200) : 6;
+            }
+            if (attributes.Find("scrolldelay", &text)) {
+                const int value = LeadingNumber(text, 85);
+                marquee.scrollDelay = std::max(60, std::min(value, 10000));
+            }
+            // The page's own handlers are not run; the usual pair that stops
+            // the marquee under the mouse is recognised instead.
+            for (const char* name : {"onmouseover", "onmousemove"})
+                if (attributes.Find(name, &text) && LowerAscii(text).find("stop()") != std::string::npos)
+                    marquee.stopOnHover = true;
+            if (attributes.Find("onmouseout", &text) && LowerAscii(text).find("start()") != std::string::npos)
+                marquee.startOnLeave = true;
+            return;
+        }
+        default:
+            BlockBreak(tag);
+            return;
+    }
+}
+
+void Builder::EndTag(Tag tag) {
+    switch (tag) {
+        case kA:
+            if (Remove(kA)) m_anchorLink = -1;
+            return;
+        case kFont: case kB: case kStrong: case kI: case kEm: case kU: case kIns: case kNobr: case kBig: case kSmall:
+            Remove(tag);
+            return;
+        case kH1: case kH2: case kH3: case kH4: case kH5: case kH6:
+            // Any open heading ends at any heading's end tag.
+            for (Tag heading = kH1; heading <= kH6; heading = static_cast<Tag>(heading + 1))
+                if (Remove(heading)) break;
+            RequestBreak(BreakKind::Paragraph);
+            return;
+        case kLi:
+            if (m_openItems > 0) {
+                --m_openItems;
+                RequestBreak(BreakKind::Line);
+            }
+            return;
+        case kUl: case kOl: case kDir: case kMenu:
+            if (m_listDepth > 0) --m_listDepth;
+            m_openItems = 0;
+            RequestBreak(m_listDepth == 0 ? BreakKind::Paragraph : BreakKind::Line);
+            return;
+        case kMarquee:
+            RequestBreak(BreakKind::Line);
+            return;
+        default:
+            BlockBreak(tag);
+            return;
+    }
+}
+
+// The break that the start and the end tag of a block element make alike
+// (a stray </br> is a <br>, as browsers read it).
+void Builder::BlockBreak(Tag tag) {
+    switch (tag) {
+        case kP: case kBlockquote:
+            RequestBreak(BreakKind::Paragraph);
+            return;
+        case kBr:
+            ForcedBreak();
+            return;
+        case kDiv: case kCenter: case kTable: case kTr: case kDl: case kDt: case kDd: case kForm: case kPre:
+        case kAddress:
+            RequestBreak(BreakKind::Line);
+            return;
+        default:
+            return;
+    }
+}
+
+// Beyond the depth limit an element is only counted, so that its end tag
+// still finds something to close. An anchor is always kept: at most one is
+// open, since each new one closes the last.
+void Builder::Push(OpenElement element) {
+    if (m_open.size() >= m_limits.maxOpenElements && element.tag != kA) {
+        ++m_dropped[element.tag];
+        return;
+    }
+    m_open.push_back(element);
+    Recompute(m_open.size() - 1);
+}
+
+// Closes the innermost open element of the tag; elements opened inside it
+// stay open (as formatting elements do in browsers). False when none is open.
+bool Builder::Remove(Tag tag) {
+    if (m_dropped[tag] > 0) {
+        --m_dropped[tag];
+        return true;
+    }
+    for (size_t i = m_open.size(); i-- > 0;) {
+        if (m_open[i].tag != tag) continue;
+        m_open.erase(m_open.begin() + static_cast<std::ptrdiff_t>(i));
+        Recompute(i);
+        return true;
+    }
+    return false;
+}
+
+void Builder::Recompute(size_t from) {
+    for (size_t i = from; i < m_open.size(); ++i) {
+        OpenElement& element = m_open[i];
+        TextStyle style = i == 0 ? m_base : m_open[i - 1].computed;
+        if (element.size) style.size = element.size;
+        if (element.sizeStep) style.size = ClampSize(style.size + element.sizeStep);
+        if (element.hasColor) style.color = element.color;
+        if (element.bold) style.bold = true;
+        if (element.italic) style.italic = true;
+        if (element.underline) style.underline = true;
+        if (element.nowrap) style.nowrap = true;
+        if (element.anchor) style.link = kOpenAnchor;
+        element.computed = style;
+    }
+}
+
+void Builder::RequestBreak(BreakKind kind) {
+    TrimTrailingSpace();
+    m_atLineStart = true;
+    if (!m_hasPending || kind == BreakKind::Paragraph) m_pending = kind;
+    m_hasPending = true;
+}
+
+void Builder::ForcedBreak() {
+    TrimTrailingSpace();
+    FlushPendingBreak();
+    Item item;
+    item.kind = ItemKind::Break;
+    item.breakKind = BreakKind::Forced;
+    item.style = Current();
+    item.style.link = -1;
+    item.indent = std::min(m_listDepth, kMaxListIndent);
+    if (PushItem(std::move(item))) m_hasContent = true;
+    m_atLineStart = true;
+}
+
+// A block boundary becomes a break item only when text follows it; at the top
+// of the page only an indent or a bullet is worth one.
+void Builder::FlushPendingBreak() {
+    if (!m_hasPending) return;
+    const int indent = std::min(std::max(m_listDepth, m_pendingBullet ? 1 : 0), kMaxListIndent);
+    if (m_hasContent || indent > 0 || m_pendingBullet) {
+        Item item;
+        item.kind = ItemKind::Break;
+        item.breakKind = m_pending;
+        item.style = Current();
+        item.style.link = -1;
+        item.indent = indent;
+        item.bullet = m_pendingBullet;
+        PushItem(std::move(item));
+    }
+    m_hasPending = false;
+    m_pendingBullet = false;
+}
+
+void Builder::TrimTrailingSpace() {
+    if (!m_lastCollapsible) return;
+    m_lastCollapsible = false;
+    if (m_document.items.empty() || m_document.items.back().kind != ItemKind::Text) return;
+    std::string& text = m_document.items.back().text;
+    if (text.empty() || text.back() != ' ') return;
+    text.pop_back();
+    --m_textBytes;
+    if (text.empty()) m_document.items.pop_back();
+}
+
+void Builder::EmitSpace() {
+    if (m_atLineStart || m_lastCollapsible) return;
+    EmitText(" ", 1, true);
+}
+
+void Builder::EmitText(const char* bytes, size_t length, bool collapsibleSpace) {
+    if (length == 0 || m_stopped) return;
+    bool full = false;
+    if (m_textBytes + length > m_limits.maxTextBytes) {
+        // What still fits is shown, cut at a character boundary.
+        const size_t room = m_limits.maxTextBytes - m_textBytes;
+        size_t fit = 0;
+        while (fit < length) {
+            const unsigned char c = static_cast<unsigned char>(bytes[fit]);
+            const size_t step = AnsiLeadBytes()[c] && fit + 1 < length ? 2 : 1;
+            if (fit + step > room) break;
+            fit += step;
+        }
+        length = fit;
+        full = true;
+    }
+    if (length > 0) AppendText(bytes, length, collapsibleSpace);
+    if (full) Stop();
+}
+
+void Builder::AppendText(const char* bytes, size_t length, bool collapsibleSpace) {
+    FlushPendingBreak();
+    if (m_stopped) return;
+    TextStyle style = Current();
+    const bool newLink = style.link == kOpenAnchor && m_anchorLink < 0;
+    if (style.link == kOpenAnchor) style.link = newLink ? static_cast<int>(m_document.links.size()) : m_anchorLink;
+    std::vector<Item>& items = m_document.items;
+    if (!items.empty() && items.back().kind == ItemKind::Text && items.back().style == style) {
+        items.back().text.append(bytes, length);
+    } else {
+        Item item;
+        item.kind = ItemKind::Text;
+        item.style = style;
+        item.text.assign(bytes, length);
+        if (!PushItem(std::move(item))) return;
+    }
+    if (newLink) {
+        // Numbered when its first text is written, so that every link listed
+        // has text to click.
+        m_anchorLink = style.link;
+        m_document.links.push_back(m_anchorHref);
+    }
+    m_textBytes += length;
+    m_hasContent = true;
+    m_atLineStart = false;
+    m_lastCollapsible = collapsibleSpace;
+}
+
+bool Builder::PushItem(Item item) {
+    if (m_document.items.size() >= m_limits.maxItems) {
+        Stop();
+        return false;
+    }
+    m_document.items.push_back(std::move(item));
+    return true;
+}
+
+
+}  // namespace
+
+Document Parse(const char* data, size_t length, const Limits& limits) {
+    Tokenizer tokenizer(data, length);
+    Builder builder(limits);
+    Token token;
+    EntityText attributeEntities;
+    while (!builder.Stopped() && tokenizer.Next(&token)) {
+        switch (token.kind) {
+            case TokenKind::Text:
+                builder.Text(token.data, token.length);
+                break;
+            case TokenKind::StartTag:
+                builder.StartTag(LookUpTag(token.data, token.length), TagAttributes(token, attributeEntities));
+                break;
+            case TokenKind::EndTag:
+                builder.EndTag(LookUpTag(token.data, token.length));
+                break;
+        }
+    }
+    return builder.Finish();
+}
+
+}  // namespace html

@@ -1,0 +1,25 @@
+// Byte tests and small text helpers shared by the HTML model's parts. HTML
+// syntax is ASCII; GBK trail bytes are 0x40 and above, so '<', '&', quotes
+// and blanks are never the second byte of a character and byte-wise scans
+// are safe.
+#pragma once
+
+#include <string>
+
+namespace html {
+
+inline bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+inline bool IsAsciiAlpha(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+inline int HexValue(unsigned char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+inline char LowerByte(unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
+
+std::string LowerAscii(const std::string& text);
+std::string TrimSpaces(const std::string& text);
+
+}  // namespace html
