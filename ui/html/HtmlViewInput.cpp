@@ -1,0 +1,151 @@
+// The built-in view's input: scrolling by bar, wheel and keys, the hand
+// over links, clicks that open links, and the marquee's pause under the
+// mouse.
+#include "ui/html/HtmlViewWnd.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <string>
+
+namespace html {
+
+namespace {
+
+const int kLineStep = 20;  // pixels a scroll-bar arrow moves
+
+}  // namespace
+
+int CHtmlViewWnd::MaxScroll() const { return std::max(0, m_layout.height - ClientHeight()); }
+
+void CHtmlViewWnd::UpdateScrollBar() const {
+    if (m_marquee) return;
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    info.nMin = 0;
+    info.nMax = std::max(0, m_layout.height - 1);
+    info.nPage = static_cast<UINT>(std::max(0, ClientHeight()));
+    info.nPos = m_scrollY;
+    ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
+}
+
+void CHtmlViewWnd::ScrollTo(int y) {
+    if (m_marquee) return;
+    y = std::max(0, std::min(y, MaxScroll()));
+    if (y == m_scrollY) return;
+    m_scrollY = y;
+    UpdateScrollBar();
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void CHtmlViewWnd::OnVScroll(int code) {
+    const int page = std::max(kLineStep, ClientHeight() - kLineStep);
+    switch (code) {
+        case SB_LINEUP: ScrollTo(m_scrollY - kLineStep); break;
+        case SB_LINEDOWN: ScrollTo(m_scrollY + kLineStep); break;
+        case SB_PAGEUP: ScrollTo(m_scrollY - page); break;
+        case SB_PAGEDOWN: ScrollTo(m_scrollY + page); break;
+        case SB_TOP: ScrollTo(0); break;
+        case SB_BOTTOM: ScrollTo(MaxScroll()); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: {
+            SCROLLINFO info = {};
+            info.cbSize = sizeof info;
+            info.fMask = SIF_TRACKPOS;
+            ::GetScrollInfo(m_hWnd, SB_VERT, &info);
+            ScrollTo(info.nTrackPos);
+            break;
+        }
+        default: break;
+    }
+}
+
+void CHtmlViewWnd::OnMouseWheel(int delta) {
+    UINT lines = 3;
+    ::SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    if (lines == WHEEL_PAGESCROLL) {
+        OnVScroll(delta > 0 ? SB_PAGEUP : SB_PAGEDOWN);
+        return;
+    }
+    m_wheelRemainder += delta;
+    const int notches = m_wheelRemainder / WHEEL_DELTA;
+    m_wheelRemainder -= notches * WHEEL_DELTA;
+    ScrollTo(m_scrollY - notches * static_cast<int>(lines) * kLineStep);
+}
+
+void CHtmlViewWnd::OnKeyDown(UINT key) {
+    static const struct {
+        UINT key;
+        int code;
+    } kKeys[] = {
+        {VK_UP, SB_LINEUP}, {VK_DOWN, SB_LINEDOWN}, {VK_PRIOR, SB_PAGEUP},
+        {VK_NEXT, SB_PAGEDOWN}, {VK_HOME, SB_TOP}, {VK_END, SB_BOTTOM},
+    };
+    for (const auto& entry : kKeys) {
+        if (entry.key == key) {
+            OnVScroll(entry.code);
+            return;
+        }
+    }
+    Default();
+}
+
+LRESULT CHtmlViewWnd::OnGetDlgCode() { return DLGC_WANTARROWS; }
+
+void CHtmlViewWnd::OnMouseMove(POINT) {
+    if (!m_tracking) {
+        TRACKMOUSEEVENT track = {};
+        track.cbSize = sizeof track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = m_hWnd;
+        m_tracking = ::TrackMouseEvent(&track) != FALSE;
+    }
+    if (m_marquee && m_document->marquee.stopOnHover) m_paused = true;
+}
+
+void CHtmlViewWnd::OnMouseLeave() {
+    m_tracking = false;
+    if (m_marquee && m_document->marquee.startOnLeave) m_paused = false;
+}
+
+BOOL CHtmlViewWnd::OnSetCursor(UINT hitTest) {
+    if (hitTest != HTCLIENT) {
+        Default();
+        return FALSE;
+    }
+    POINT point;
+    ::GetCursorPos(&point);
+    ::ScreenToClient(m_hWnd, &point);
+    const bool overLink = LinkAtClient(point) >= 0;
+    ::SetCursor(::LoadCursor(nullptr, overLink ? IDC_HAND : IDC_ARROW));
+    return TRUE;
+}
+
+int CHtmlViewWnd::LinkAtClient(POINT point) {
+    const POINT offset = PageOffset();
+    return LinkAt(m_layout, point.x - offset.x, point.y - offset.y);
+}
+
+void CHtmlViewWnd::OpenLink(int link) const {
+    if (link < 0 || static_cast<size_t>(link) >= m_document->links.size()) return;
+    const std::string& href = m_document->links[static_cast<size_t>(link)];
+    if (!IsOpenableLink(href)) return;  // a page must not launch anything local
+    const std::string target = LinkTarget(href);
+    if (g_linkOpener) g_linkOpener(target.c_str());
+    else ::ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CHtmlViewWnd::OnLButtonDown(POINT point) {
+    if (::GetWindowLongPtrA(m_hWnd, GWL_STYLE) & WS_TABSTOP) ::SetFocus(m_hWnd);
+    m_pressedLink = LinkAtClient(point);
+}
+
+void CHtmlViewWnd::OnLButtonUp(POINT point) {
+    const int link = LinkAtClient(point);
+    const int pressed = m_pressedLink;
+    m_pressedLink = -1;
+    if (link >= 0 && link == pressed) OpenLink(link);
+}
+
+}  // namespace html

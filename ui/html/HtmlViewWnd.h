@@ -1,0 +1,97 @@
+// The built-in view's window object (see HtmlView.h for what it does), one
+// per view window, bound to it from WM_NCCREATE. Its work is spread by job:
+// loading and laying out (HtmlView.cpp), painting and the marquee
+// (HtmlViewPaint.cpp), input and scrolling (HtmlViewInput.cpp).
+#pragma once
+
+#include <memory>
+
+#include "base/win32/ScopedHandles.h"
+#include "ui/html/HtmlDocument.h"
+#include "ui/html/HtmlFonts.h"
+#include "ui/html/HtmlLayout.h"
+#include "ui/html/HtmlPageLoad.h"
+#include "ui/html/HtmlView.h"
+#include "wnd/BoundWnd.h"
+#include "wnd/MessageCrackers.h"
+
+namespace html {
+
+const UINT kNavigateMessage = WM_USER + 0x100;  // lParam: the zero-terminated path
+const UINT_PTR kMarqueeTimer = 1;
+
+class CHtmlViewWnd : public CBoundWnd, public MessageCrackers<CHtmlViewWnd> {
+protected:
+    bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    static const MessageEntry<CHtmlViewWnd> kMessages[];
+
+    // Loading and layout
+    void OnNavigate(const char* path);
+    void OnPageReady(WPARAM generation, LaidOutPage* ready);
+    void OnSize(int width, int height);
+    void OnNcDestroy();
+    LayoutOptions OptionsFor(bool marquee);
+    void ShowPage(LaidOutPage page);
+    void DoLayout();
+    void Refit();
+
+    // Painting and the marquee
+    void OnPaint();
+    LRESULT OnEraseBackground();
+    void OnShowWindow();
+    void OnTimer(UINT_PTR id);
+    void PaintPage(HDC dc, int dx, int dy, const RECT& client);
+    POINT PageOffset();
+    void PlaceMarquee();
+    RECT UncoveredRect() const;
+
+    // Input and scrolling
+    void OnVScroll(int code);
+    void OnMouseWheel(int delta);
+    void OnKeyDown(UINT key);
+    LRESULT OnGetDlgCode();
+    void OnMouseMove(POINT point);
+    void OnMouseLeave();
+    BOOL OnSetCursor(UINT hitTest);
+    void OnLButtonDown(POINT point);
+    void OnLButtonUp(POINT point);
+    int LinkAtClient(POINT point);
+    void OpenLink(int link) const;
+    void ScrollTo(int y);
+    int MaxScroll() const;
+    void UpdateScrollBar() const;
+
+    RECT ClientRect() const;
+    int ClientHeight() const { return static_cast<int>(ClientRect().bottom); }
+
+    GdiMeasurer m_measurer;
+    std::shared_ptr<const Document> m_document = std::make_shared<Document>();
+    Layout m_layout;
+    int m_layoutWidth = -1;
+    bool m_inLayout = false;
+    unsigned m_generation = 0;  // of the latest request; older results are dropped
+    bool m_loading = false;     // a background layout for m_generation is running
+
+    int m_scrollY = 0;
+    int m_wheelRemainder = 0;
+
+    // Marquee
+    bool m_marquee = false;
+    int m_marqueeX = 0;        // left edge of the line in client coordinates
+    int m_marqueeTop = 0;      // top of the line in client coordinates
+    bool m_marqueePlaced = false;
+    bool m_paused = false;
+    bool m_tracking = false;
+
+    int m_pressedLink = -1;
+
+    scoped::Bitmap m_buffer;   // the back buffer, as large as the client area
+    SIZE m_bufferSize = {0, 0};
+};
+
+// Where clicked links go (HtmlView::SetLinkOpener); null: the shell.
+extern HtmlView::LinkOpener g_linkOpener;
+
+}  // namespace html
