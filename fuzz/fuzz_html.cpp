@@ -6,6 +6,7 @@
 
 #include "ui/html/HtmlDocument.h"
 #include "ui/html/HtmlLayout.h"
+#include "ui/html/HtmlTokenizer.h"
 
 namespace {
 
@@ -52,9 +53,33 @@ void CheckLayout(const html::Document& document, const html::Layout& layout) {
     Check(link >= -1 && link < static_cast<int>(document.links.size()));
 }
 
+// Every token and attribute lies inside the page, and tokens never overlap.
+void CheckTokens(const char* page, size_t size) {
+    html::Tokenizer tokenizer(page, size);
+    html::Token token;
+    const char* end = page + size;
+    const char* last = page;
+    while (tokenizer.Next(&token)) {
+        Check(token.data >= last && token.length <= static_cast<size_t>(end - token.data));
+        if (token.kind == html::TokenKind::Text) Check(token.length > 0);
+        last = token.data + token.length;
+        if (token.kind != html::TokenKind::StartTag) continue;
+        Check(token.attributes >= last && token.attributesLength < static_cast<size_t>(end - token.attributes));
+        Check(token.attributes[token.attributesLength] == '>');
+        html::AttributeReader reader(token);
+        html::RawAttribute attribute;
+        while (reader.Next(&attribute)) {
+            Check(attribute.name >= token.attributes && attribute.name + attribute.nameLength <= end);
+            Check(!attribute.hasValue || (attribute.value >= token.attributes && attribute.value + attribute.valueLength <= end));
+        }
+        last = token.attributes + token.attributesLength + 1;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CheckTokens(reinterpret_cast<const char*>(data), size);
     // Small limits, so that the fuzzer reaches them.
     html::Limits limits;
     limits.maxItems = 200;
@@ -80,5 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckLayout(document, html::LayOut(document, measurer, options));
     options.singleLine = true;
     CheckLayout(document, html::LayOut(document, measurer, options));
+    if (document.truncated) {
+        // The view's cut page: the notice laid out after what was kept.
+        html::Document cut = document;
+        html::AddCutNotice(&cut);
+        Check(cut.items.size() == document.items.size() + 2 && cut.items.back().text == html::kCutNotice);
+        options.singleLine = false;
+        CheckLayout(cut, html::LayOut(cut, measurer, options));
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 // page-ready message). Prints one line:
 //   load_ms=<navigate to shown> longest_message_ms=<longest the window's
 //   thread was busy with one message> peak_mib=<peak working set>
+//   baseline_mib=<peak working set before the navigation>
 #include <windows.h>
 #include <psapi.h>
 
@@ -42,6 +43,11 @@ int main(int argc, char** argv) {
     if (!view) return 1;
     const UINT pageReady = ::RegisterWindowMessageA("Vantrel.HtmlView.PageReady");
 
+    PROCESS_MEMORY_COUNTERS memory = {};
+    memory.cb = sizeof memory;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
+    const SIZE_T baseline = memory.PeakWorkingSetSize;
+
     LARGE_INTEGER start, before, after;
     ::QueryPerformanceCounter(&start);
     html::HtmlView::Navigate(view, argv[1]);
@@ -67,11 +73,11 @@ int main(int argc, char** argv) {
             waiting = false;
         }
     }
-    PROCESS_MEMORY_COUNTERS memory = {};
-    memory.cb = sizeof memory;
     ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
-    std::printf("load_ms=%.1f longest_message_ms=%.1f peak_mib=%.1f%s\n", Milliseconds(start, shown), longest,
-                static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0), waiting ? " (never shown)" : "");
+    const double mebibyte = 1024.0 * 1024.0;
+    std::printf("load_ms=%.1f longest_message_ms=%.1f peak_mib=%.1f baseline_mib=%.1f%s\n",
+                Milliseconds(start, shown), longest, static_cast<double>(memory.PeakWorkingSetSize) / mebibyte,
+                static_cast<double>(baseline) / mebibyte, waiting ? " (never shown)" : "");
     ::DestroyWindow(frame);
     return waiting ? 1 : 0;
 }

@@ -107,7 +107,13 @@ private:
 // numbers the links and writes items, within the limits.
 class Builder {
 public:
-    explicit Builder(const Limits& limits) : m_limits(limits) {}
+    // The items are reserved for the page's size at the density of the
+    // headline page (a 189-byte link makes 3 items), so that a large page's
+    // items are not copied as they grow; reserved memory that a page does
+    // not use is never touched.
+    Builder(size_t pageBytes, const Limits& limits) : m_limits(limits) {
+        m_document.items.reserve(std::min(limits.maxItems, pageBytes / 48 + 16));
+    }
 
     void Text(const char* data, size_t length);
     void StartTag(Tag tag, const TagAttributes& attributes);
@@ -518,7 +524,7 @@ bool Builder::PushItem(Item item) {
 
 Document Parse(const char* data, size_t length, const Limits& limits) {
     Tokenizer tokenizer(data, length);
-    Builder builder(limits);
+    Builder builder(data ? length : 0, limits);
     Token token;
     EntityText attributeEntities;
     while (!builder.Stopped() && tokenizer.Next(&token)) {
