@@ -111,6 +111,7 @@ const std::string& EntityText::Of(uint32_t codePoint, bool* isSpace) {
 
 std::string EntityText::DecodeValue(const char* value, size_t length) {
     std::string out;
+    out.reserve(length);
     for (size_t k = 0; k < length;) {
         uint32_t codePoint = 0;
         size_t at = k;
@@ -120,8 +121,15 @@ std::string EntityText::DecodeValue(const char* value, size_t length) {
             k = at;
             continue;
         }
-        if (value[k] != 0) out += value[k];
-        ++k;
+        if (value[k] == 0) {
+            ++k;
+            continue;
+        }
+        // The run up to the next reference or NUL byte as it is.
+        size_t end = k + 1;
+        while (end < length && value[end] != '&' && value[end] != 0) ++end;
+        out.append(value + k, end - k);
+        k = end;
     }
     return out;
 }

@@ -132,6 +132,13 @@ void Layouter::MetricsOf(const TextStyle& style, int* ascent, int* descent) {
 
 Layout Layouter::Run() {
     const std::vector<Item>& items = m_document.items;
+    // A large page's boxes are reserved for what it has at least (a
+    // fragment a text item, a line a break), so that they are not copied
+    // as they grow.
+    size_t texts = 0;
+    for (const Item& item : items) texts += item.kind == ItemKind::Text ? 1 : 0;
+    m_layout.fragments.reserve(texts);
+    m_layout.lines.reserve(items.size() - texts + 1);
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         if (item.kind == ItemKind::Text) {
