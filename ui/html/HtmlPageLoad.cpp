@@ -60,6 +60,10 @@ std::shared_ptr<const Document> LoadDocument(const std::string& path) {
         std::string page;
         bool cut = false;
         ReadPageFile(path.c_str(), &page, &cut);
+        // A page cut at the size limit ends after its last whole tag, not
+        // inside a tag or a double-byte character.
+        const size_t lastTag = cut ? page.rfind('>') : std::string::npos;
+        if (lastTag != std::string::npos) page.resize(lastTag + 1);
         document = std::make_shared<Document>(Parse(page));
         if (cut) document->truncated = true;
     }  // the page's bytes go before the layout needs its memory
