@@ -80,6 +80,28 @@ VIAddVersionKey /LANG=${LANG_SIMPCHINESE} "LegalCopyright" "${PUBLISHER}"
   !endif
 !macroend
 
+; A running program's files cannot be replaced or removed, and closing the
+; window only hides it in the notification area: install and uninstall stop
+; before they change anything while it runs (silently: they fail).
+!macro RefuseWhileRunning un
+  Function ${un}RefuseWhileRunning
+    IfFileExists "$INSTDIR\${EXE}" 0 done
+    check:
+      ClearErrors
+      FileOpen $0 "$INSTDIR\${EXE}" a
+      IfErrors running
+      FileClose $0
+      Goto done
+    running:
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+        "${PRODUCT}正在运行。请在通知区域图标的菜单中选择“退出”，然后重试。" /SD IDCANCEL IDRETRY check
+      Abort
+    done:
+  FunctionEnd
+!macroend
+!insertmacro RefuseWhileRunning ""
+!insertmacro RefuseWhileRunning "un."
+
 Function .onInit
   !insertmacro UseProgramRegistryView
   SetShellVarContext all
@@ -92,6 +114,7 @@ FunctionEnd
 
 Section "${PRODUCT}（必需）" SectionProgram
   SectionIn RO
+  Call RefuseWhileRunning
   SetOutPath "$INSTDIR"
   File "${STAGE}\${EXE}"
   File "${STAGE}\SkinPPWTL.dll"
@@ -148,6 +171,7 @@ FunctionEnd
 
 ; The page files and the settings belong to the user and stay.
 Section "Uninstall"
+  Call un.RefuseWhileRunning
   Call un.RemoveOwnAutostart
   Delete "$SMPROGRAMS\${SHORTCUT}"
   Delete "$DESKTOP\${SHORTCUT}"

@@ -2,10 +2,11 @@
 
 Silent installs (/S, and /S with /D=) put the program's files, its shortcuts and its
 Uninstall entry (64-bit registry view) in place; the program started through the
-Start-menu shortcut shows its window and both panes against the local news service; the
-uninstaller that the Uninstall entry names removes what the installer put there and the
-autostart value only where it starts the installed program, and keeps the page files, the
-settings and files of the user's own in the folder.
+Start-menu shortcut shows its window and both panes against the local news service, and
+while it runs neither the uninstaller nor the installer changes anything; the uninstaller
+that the Uninstall entry names removes what the installer put there and the autostart
+value only where it starts the installed program, and keeps the page files, the settings
+and files of the user's own in the folder.
 
 The prefix, Xvfb, the news service and the e2e driver are those of tests/e2e/harness.py,
 with the program installed by the installer instead of copied. Environment:
@@ -243,6 +244,23 @@ class Installer(harness.Scenario):
         for name in page_files:
             self.assertIsNotNone(RUN.read_output(name), name)
         self.assertEqual(RUN.drive("regget", "HKCU", harness.PROFILE_KEY + "\\NewsCount", "NewsCountItem"), count)
+
+    def test_while_the_program_runs_neither_uninstaller_nor_installer_changes_anything(self):
+        folder = "C:\\雁鸣快览\\运行中"
+        self.install("/D=" + folder)
+        app = self.launch("running", folder + "\\Vantrel.exe")
+        # Its close box only hides it. The uninstaller runs in place (_?=, which takes no
+        # quotes, hence a folder without blanks) so that its exit code is seen.
+        rc, _ = RUN.wine("uninstall", folder + "\\" + UNINSTALLER, "/S", "_?=" + folder)
+        self.assertNotEqual(rc, 0)
+        self.assert_installed(folder)
+        rc, _ = RUN.wine("install", RUN.exe, "/S", "/D=" + folder)
+        self.assertNotEqual(rc, 0)
+        self.assert_installed(folder)
+        self.end_with_key(app, "esc")
+        self.uninstall(folder)
+        self.assert_removed(folder)
+        self.assertFalse(os.path.exists(self.path(folder)))
 
     def test_chosen_folder_and_the_autostart_value_goes_only_where_it_starts_this_program(self):
         folder = "C:\\雁鸣快览誠\\程序"  # the GBK form of 誠 ends in a backslash byte

@@ -1,10 +1,12 @@
 """The four files of dist/ as a Windows user downloads them, read with 7z (the installers
 cannot run here for 32-bit Windows): each holds the program's five files, built for its
 target (i386 or AMD64 PE), stripped, with the version record of the resource script; the
-skin and the start page are the source tree's; 说明.txt is the text the user reads.
+skin and the start page are the source tree's; 说明.txt is the text the user reads. And
+scripts/release.sh makes nothing when the skin file is missing.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -105,6 +107,22 @@ class Packages(unittest.TestCase):
                 zipped = portable.read_all(dist_file(target))
                 for name in PROGRAM_FILES:
                     self.assertEqual(files[name], zipped["Vantrel/" + name], "%s differs from the zip's" % name)
+
+
+class ReleaseScript(unittest.TestCase):
+    def test_no_package_is_made_without_the_skin_file(self):
+        with tempfile.TemporaryDirectory() as work:
+            tree = os.path.join(work, "src")
+            shutil.copytree(SOURCE_DIR, tree, symlinks=True,
+                            ignore=lambda folder, names: [n for n in names if folder == SOURCE_DIR and (
+                                n.startswith("build") or n in ("dist", ".git"))])
+            os.remove(os.path.join(tree, "skin", "Noire.ssk"))
+            run = subprocess.run(["bash", os.path.join(tree, "scripts", "release.sh")], stdin=subprocess.DEVNULL,
+                                 capture_output=True, timeout=600)
+            self.assertNotEqual(run.returncode, 0)
+            self.assertIn(b"release: the skin file skin/Noire.ssk is missing", run.stderr)
+            self.assertFalse(os.path.exists(os.path.join(tree, "dist")))
+            self.assertFalse(os.path.exists(os.path.join(tree, "build-dist")))
 
 
 if __name__ == "__main__":
