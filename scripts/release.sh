@@ -19,8 +19,6 @@ version=$(sed -n 's/^ *VALUE "FileVersion", "\([0-9]*\.[0-9]*\.[0-9]*\.[0-9]*\)"
 # show the system's look and no error.
 skin=skin/Noire.ssk
 [ -s "$skin" ] || fail "the skin file $skin is missing: no package is made without it"
-icon=$(ls res/icons/icon128*.ico 2>/dev/null | head -1)
-[ -n "$icon" ] || fail "no program icon res/icons/icon128*.ico"
 [ -f res/img.html ] || fail "no start page res/img.html"
 
 build_root="$root/build-dist"
@@ -67,12 +65,15 @@ stage() {
 # package ARCH: its zip and its installer, each written beside its final name first.
 package() {
   local folder="$build_root/stage/$1/Vantrel"
+  # The program's own icon, as the build staged it for the resources.
+  local icon="$build_root/$1/app/art/icon-128.ico"
+  [ -f "$icon" ] || fail "no program icon at $icon"
   local zip="$dist/Vantrel-$version-$1.zip" setup="$dist/Vantrel-$version-$1-setup.exe"
   rm -f "$zip.part" "$setup.part"
   python3 packaging/make-zip.py "$zip.part" "$folder" || { rm -f "$zip.part"; fail "making $zip failed"; }
   mv -f "$zip.part" "$zip"
   LC_ALL=C.UTF-8 makensis -V2 -INPUTCHARSET UTF8 -DARCH="$1" -DVERSION="$version" -DSTAGE="$folder" \
-    -DICON="$root/$icon" -DOUTFILE="$setup.part" packaging/Vantrel.nsi >"$build_root/$1.nsis.log" 2>&1 \
+    -DICON="$icon" -DOUTFILE="$setup.part" packaging/Vantrel.nsi >"$build_root/$1.nsis.log" 2>&1 \
     || { cat "$build_root/$1.nsis.log" >&2; rm -f "$setup.part"; fail "making $setup failed"; }
   mv -f "$setup.part" "$setup"
 }
