@@ -9,6 +9,7 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64
   wine wine64 fonts-wine xvfb xauth xdotool imagemagick fonts-wqy-microhei
   clang-14 libclang-rt-14-dev
+  nsis p7zip-full
 )
 
 missing=()

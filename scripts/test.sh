@@ -3,7 +3,8 @@
 #   native engine tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 #   vantrel-pages against the local news service, the Windows tests and the
 #   window program's end-to-end tests under wine64, the i686 build (compile
-#   and link only), and a few seconds of the fuzzer and the benchmarks.
+#   and link only), the release packages with the win64 installer under
+#   wine64, and a few seconds of the fuzzer and the benchmarks.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -62,6 +63,21 @@ fi
 
 step "windows i686 build (compile and link only)"
 build build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake || failures=$((failures + 1))
+
+step "release packages (scripts/release.sh), read with 7z; the win64 installer under wine64"
+mkdir -p build-dist
+if bash scripts/release.sh >build-dist/release.log 2>&1; then
+  sed -n '/^release: [0-9]/,$p' build-dist/release.log
+  # The installer test works the program with the e2e driver of build-win64.
+  if cmake -S tests/release -B build-dist/tests -DVANTREL_E2E_DRIVER="$root/build-win64/tests/e2e/e2e-driver.exe" \
+       >build-dist/tests-configure.log 2>&1; then
+    run_ctest build-dist/tests
+  else
+    cat build-dist/tests-configure.log; failures=$((failures + 1))
+  fi
+else
+  tail -20 build-dist/release.log; failures=$((failures + 1))
+fi
 
 step "benchmarks and fuzzer, a few seconds each"
 if build build-release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCHMARKS=ON; then
