@@ -6,6 +6,7 @@
 
 #include "base/File.h"
 #include "base/Profile.h"
+#include "base/win32/ScopedHandles.h"
 #include "news/NewsGrabber.h"
 #include "res/resource.h"
 
@@ -76,13 +77,16 @@ BOOL CSetDialog::OnInitDialog() {
 }
 
 void CSetDialog::LoadAutostart() {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    scoped::RegistryKey key;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) {
+        key.Detach();
+        return;
+    }
     char path[MAX_PATH];
     DWORD size = sizeof path;
-    if (::RegQueryValueExA(key, kRunValue, nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size) == ERROR_SUCCESS)
+    if (::RegQueryValueExA(key.Get(), kRunValue, nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size) ==
+        ERROR_SUCCESS)
         m_checkAutostart.SetCheck(BST_CHECKED);
-    ::RegCloseKey(key);
 }
 
 void CSetDialog::OnClickedOk() {
@@ -115,14 +119,15 @@ void CSetDialog::SaveAutostart(int checked) {
     // Only the program under its own name starts at logon.
     const CString path = ExecutableDirectory() + kProgramFile;
     if (start && !IsFile(path)) return;
-    HKEY key = nullptr;
-    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    scoped::RegistryKey key;
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Receive(),
+                          nullptr) != ERROR_SUCCESS) {
+        key.Detach();
         return;
+    }
     if (start)
-        ::RegSetValueExA(key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+        ::RegSetValueExA(key.Get(), kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
                          static_cast<DWORD>(path.GetLength() + 1));
     else
-        ::RegDeleteValueA(key, kRunValue);
-    ::RegCloseKey(key);
+        ::RegDeleteValueA(key.Get(), kRunValue);
 }

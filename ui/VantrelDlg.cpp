@@ -2,6 +2,7 @@
 
 #include "base/File.h"
 #include "base/Messages.h"
+#include "base/win32/ScopedHandles.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
 #include "ui/PaneRequest.h"
@@ -131,8 +132,8 @@ void CVantrelDlg::OnPaint() {
         Default();
         return;
     }
-    PAINTSTRUCT paint;
-    const HDC dc = ::BeginPaint(m_hWnd, &paint);
+    const scoped::PaintDC paint(m_hWnd);
+    const HDC dc = paint.Get();
     SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     const int iconWidth = ::GetSystemMetrics(SM_CXICON);
     const int iconHeight = ::GetSystemMetrics(SM_CYICON);
@@ -141,7 +142,6 @@ void CVantrelDlg::OnPaint() {
     const int x = (client.right - client.left - iconWidth + 1) / 2;
     const int y = (client.bottom - client.top - iconHeight + 1) / 2;
     ::DrawIcon(dc, x, y, m_hIcon);
-    ::EndPaint(m_hWnd, &paint);
 }
 
 LRESULT CVantrelDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_hIcon); }
