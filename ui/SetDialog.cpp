@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <climits>
-#include <vector>
 
 #include "base/File.h"
 #include "base/Profile.h"
@@ -90,7 +89,7 @@ void CSetDialog::LoadAutostart() {
 }
 
 void CSetDialog::OnClickedOk() {
-    SaveNewsCount("NewsCount", "NewsCountItem");
+    SaveNewsCount();
     SaveAutostart(m_checkAutostart.GetCheck());
 
     // Stored above already, also when the range check refuses the text.
@@ -104,14 +103,10 @@ void CSetDialog::OnClickedOk() {
     EndDialog(IDOK);
 }
 
-void CSetDialog::SaveNewsCount(CString section, CString entry) {
+void CSetDialog::SaveNewsCount() {
     // The control takes the edit's number first when it is a whole number
     // within the range; otherwise it keeps its position.
-    const unsigned int position = static_cast<unsigned int>(m_spinCount.GetPos());
-    const std::vector<unsigned char> bytes = {
-        static_cast<unsigned char>(position & 0xFF), static_cast<unsigned char>((position >> 8) & 0xFF),
-        static_cast<unsigned char>((position >> 16) & 0xFF), static_cast<unsigned char>((position >> 24) & 0xFF)};
-    profile::WriteBinary(section, entry, bytes);
+    WriteNewsCount(static_cast<unsigned int>(m_spinCount.GetPos()));
 }
 
 void CSetDialog::SaveAutostart(int checked) {
