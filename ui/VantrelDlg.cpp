@@ -122,14 +122,14 @@ LRESULT CVantrelDlg::OnSysCommand(WPARAM command, LPARAM) {
         CAboutDlg about;
         about.DoModal();
     } else {
-        Default();
+        RequestDefault();
     }
     return 0;
 }
 
 void CVantrelDlg::OnPaint() {
     if (!IsIconic()) {
-        Default();
+        RequestDefault();
         return;
     }
     const scoped::PaintDC paint(m_hWnd);
@@ -172,7 +172,7 @@ void CVantrelDlg::OnSettings() {
 void CVantrelDlg::OnDestroy() {
     RemoveTrayIcon();
     DiscardPaneRequests(m_hWnd);
-    Default();
+    RequestDefault();
 }
 
 LRESULT CVantrelDlg::OnNavigatePane(WPARAM, LPARAM request) {
