@@ -31,7 +31,7 @@ BOOL CVantrelApp::InitInstance() {
 
     // Before the main window exists: its grabber reads the stored news count
     // from the profile under this key.
-    profile::SetRegistryKey("应用程序向导生成的本地应用程序");
+    profile::SetRegistryKey(profile::kProgramKey);
 
     InstallMessageBoxSink(this);
 

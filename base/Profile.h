@@ -8,6 +8,10 @@
 
 namespace profile {
 
+// The registry key text of the program and its command-line tool, the one
+// the application wizard gave it.
+extern const char kProgramKey[];
+
 // The registry key text and the application name (the executable's file
 // name without extension). Set once at start-up, before any grabber exists.
 void SetRegistryKey(const CString& key);

@@ -43,7 +43,7 @@ void PrintLine(const CString& text) {
 class StdoutLine : public ITextLine {
 public:
     explicit StdoutLine(int number) : m_number(number) {}
-    void SetWindowText(const CString& text) override {
+    void SetText(const CString& text) override {
         PrintLine(CString(std::to_string(m_number).c_str()) + "\t" + text);
     }
 
@@ -53,37 +53,13 @@ private:
 
 class PlainLine : public ITextLine {
 public:
-    void SetWindowText(const CString& text) override { PrintLine(text); }
+    void SetText(const CString& text) override { PrintLine(text); }
 };
 
 class StdoutList : public ICityList {
 public:
     void AddString(const CString& item) override { PrintLine(item); }
 };
-
-struct Category {
-    const char* cls;
-    void (CNewsGrabber::*build)();
-};
-
-const Category kCategories[] = {
-    {"civilnews", &CNewsGrabber::BuildCivilNews},   {"internews", &CNewsGrabber::BuildInterNews},
-    {"mil", &CNewsGrabber::BuildMilitaryNews},      {"finannews", &CNewsGrabber::BuildFinanceNews},
-    {"internet", &CNewsGrabber::BuildInternetNews}, {"housenews", &CNewsGrabber::BuildHouseNews},
-    {"autonews", &CNewsGrabber::BuildAutoNews},     {"sportnews", &CNewsGrabber::BuildSportNews},
-    {"enternews", &CNewsGrabber::BuildEnterNews},   {"gamenews", &CNewsGrabber::BuildGameNews},
-    {"edunews", &CNewsGrabber::BuildEduNews},       {"technnews", &CNewsGrabber::BuildTechNews},
-    {"socianews", &CNewsGrabber::BuildSociaNews},
-};
-
-bool ParsePortal(const CString& name, Portal* portal) {
-    if (name == "sina") *portal = Portal::Sina;
-    else if (name == "tencent") *portal = Portal::Tencent;
-    else if (name == "phoenix") *portal = Portal::Phoenix;
-    else if (name == "netease") *portal = Portal::NetEase;
-    else return false;
-    return true;
-}
 
 bool ParseCount(const char* text, int* count) {
     char* end = nullptr;
@@ -97,10 +73,142 @@ bool WriteRegionFile(CNewsGrabber& grabber) {
     return grabber.WritePageFile(kRegionFile, EmbeddedRegionList());
 }
 
+// What one command gets: the grabber (none for encode), the output
+// directory, its arguments, and the last word as it was typed.
+struct Invocation {
+    CNewsGrabber* grabber;
+    const CString& outDir;
+    const std::vector<CString>& args;
+    const char* lastWord;
+};
+
+int Encode(const Invocation& run) {
+    if (run.args.size() != 1) return UsageError("encode takes one TEXT");
+    CURLEncode encoder;
+    PrintLine(encoder.Encode(run.args[0]));
+    return 0;
+}
+
+int Fetch(const Invocation& run) {
+    if (run.args.size() != 1) return UsageError("fetch takes one URL");
+    const CString page = run.grabber->FetchPage(CString(run.lastWord));
+    SetBinaryStdout();
+    std::fwrite(page.c_str(), 1, static_cast<size_t>(page.GetLength()), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+int Headline(const Invocation& run) {
+    if (!run.args.empty()) return UsageError("headline takes no argument");
+    run.grabber->BuildHeadlinePage();
+    PrintLine(run.outDir + kHeadlineFile);
+    return 0;
+}
+
+int Category(const Invocation& run) {
+    if (run.args.size() != 1) return UsageError("category takes one CLASS");
+    const CString& cls = run.args[0];
+    // Any other class is asked for as it stands, titled with its name.
+    if (const CategoryRow* category = FindCategory(cls))
+        run.grabber->BuildCategoryPage(*category);
+    else
+        run.grabber->BuildCategoryPage(CategoryAddress(cls), cls);
+    PrintLine(run.outDir + kHeadlineFile);
+    return 0;
+}
+
+int HotKey(const Invocation& run) {
+    if (!run.args.empty()) return UsageError("hotkey takes no argument");
+    run.grabber->BuildHotKeyPage();
+    PrintLine(run.outDir + kHotKeyFile);
+    return 0;
+}
+
+int PortalPage(const Invocation& run) {
+    const PortalRow* portal = run.args.size() == 1 ? FindPortal(run.args[0]) : nullptr;
+    if (!portal) return UsageError("portal takes sina, tencent, phoenix or netease");
+    run.grabber->BuildPortalPage(portal->portal);
+    PrintLine(run.outDir + kHeadlineFile);
+    return 0;
+}
+
+int Search(const Invocation& run) {
+    if (run.args.empty()) return UsageError("search takes at least one KEYWORD");
+    for (const CString& keyword : run.args) {
+        run.grabber->SearchNews(keyword);
+        PrintLine(run.outDir + kSearchFile);
+    }
+    return 0;
+}
+
+int Weather(const Invocation& run) {
+    if (run.args.size() != 1) return UsageError("weather takes one CITY");
+    StdoutLine l1(1), l2(2), l3(3), l4(4);
+    run.grabber->LookupWeather(run.args[0], &l1, &l2, &l3, &l4);
+    return 0;
+}
+
+int AreaCode(const Invocation& run) {
+    if (run.args.size() != 1) return UsageError("areacode takes one CITY");
+    PlainLine line;
+    run.grabber->LookupAreaCode(run.args[0], &line);
+    return 0;
+}
+
+int Regions(const Invocation& run) {
+    if (!run.args.empty()) return UsageError("regions takes no argument");
+    if (WriteRegionFile(*run.grabber)) PrintLine(run.outDir + kRegionFile);
+    return 0;
+}
+
+int Cities(const Invocation& run) {
+    if (run.args.size() != 1) return UsageError("cities takes one KEY");
+    CStdioFile probe;
+    const bool present = probe.Open(run.outDir + kRegionFile);
+    probe.Close();
+    if (!present) WriteRegionFile(*run.grabber);
+    StdoutList list;
+    run.grabber->FillCityList(list, run.args[0]);
+    return 0;
+}
+
+// What a command needs before it runs.
+enum class Needs {
+    Nothing,      // no grabber: nothing is read from the profile
+    Grabber,      // the grabber, with the stored or given news count
+    PageDirectory // the grabber and an output directory that exists
+};
+
+struct Command {
+    const char* name;
+    Needs needs;
+    int (*run)(const Invocation&);
+};
+
+const Command kCommands[] = {
+    {"encode", Needs::Nothing, &Encode},
+    {"fetch", Needs::Grabber, &Fetch},
+    {"headline", Needs::PageDirectory, &Headline},
+    {"category", Needs::PageDirectory, &Category},
+    {"hotkey", Needs::PageDirectory, &HotKey},
+    {"portal", Needs::PageDirectory, &PortalPage},
+    {"search", Needs::PageDirectory, &Search},
+    {"weather", Needs::Grabber, &Weather},
+    {"areacode", Needs::Grabber, &AreaCode},
+    {"regions", Needs::PageDirectory, &Regions},
+    {"cities", Needs::PageDirectory, &Cities},
+};
+
+const Command* FindCommand(const std::string& name) {
+    for (const Command& command : kCommands)
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    profile::SetRegistryKey("应用程序向导生成的本地应用程序");
+    profile::SetRegistryKey(profile::kProgramKey);
     SetMessageSink([](const CString& text) {
         const CString out = ToTerminal(text);
         std::fprintf(stderr, "%s\n", out.c_str());
@@ -135,94 +243,19 @@ int main(int argc, char** argv) {
         }
     }
     if (at >= argc) return UsageError("missing command");
-    const std::string command = argv[at++];
+    const std::string name = argv[at++];
     std::vector<CString> args;
     for (; at < argc; ++at) args.push_back(FromTerminal(argv[at]));
-    auto needArgs = [&args](size_t n) { return args.size() == n; };
-
-    if (command == "encode") {
-        if (!needArgs(1)) return UsageError("encode takes one TEXT");
-        CURLEncode encoder;
-        PrintLine(encoder.Encode(args[0]));
-        return 0;
-    }
+    const Command* command = FindCommand(name);
+    if (command && command->needs == Needs::Nothing) return command->run({nullptr, outDir, args, argv[argc - 1]});
 
     CNewsGrabber grabber;
     if (haveCount) grabber.SetNewsCount(count);
     grabber.SetOutputDir(outDir);
-
-    if (command == "fetch") {
-        if (!needArgs(1)) return UsageError("fetch takes one URL");
-        const CString page = grabber.FetchPage(CString(argv[argc - 1]));
-        SetBinaryStdout();
-        std::fwrite(page.c_str(), 1, static_cast<size_t>(page.GetLength()), stdout);
-        std::fflush(stdout);
-        return 0;
-    }
-
-    const bool known = command == "headline" || command == "category" || command == "hotkey" ||
-                       command == "portal" || command == "search" || command == "weather" ||
-                       command == "areacode" || command == "regions" || command == "cities";
-    if (!known) return UsageError(("unknown command " + command).c_str());
-
-    const bool writesPages = command != "weather" && command != "areacode";
-    if (writesPages && !MakeDirectories(outDir)) {
+    if (!command) return UsageError(("unknown command " + name).c_str());
+    if (command->needs == Needs::PageDirectory && !MakeDirectories(outDir)) {
         ShowMessage("无法创建目录 " + outDir);
         return 1;
     }
-
-    if (command == "headline") {
-        if (!needArgs(0)) return UsageError("headline takes no argument");
-        grabber.BuildHeadlinePage();
-        PrintLine(outDir + kHeadlineFile);
-    } else if (command == "category") {
-        if (!needArgs(1)) return UsageError("category takes one CLASS");
-        bool found = false;
-        for (const Category& category : kCategories) {
-            if (args[0] == category.cls) {
-                (grabber.*category.build)();
-                found = true;
-            }
-        }
-        // Any other class is asked for as it stands, titled with its name.
-        if (!found)
-            grabber.BuildCategoryPage(CategoryAddress(args[0]), args[0]);
-        PrintLine(outDir + kHeadlineFile);
-    } else if (command == "hotkey") {
-        if (!needArgs(0)) return UsageError("hotkey takes no argument");
-        grabber.BuildHotKeyPage();
-        PrintLine(outDir + kHotKeyFile);
-    } else if (command == "portal") {
-        Portal portal;
-        if (!needArgs(1) || !ParsePortal(args[0], &portal))
-            return UsageError("portal takes sina, tencent, phoenix or netease");
-        grabber.BuildPortalPage(portal);
-        PrintLine(outDir + kHeadlineFile);
-    } else if (command == "search") {
-        if (args.empty()) return UsageError("search takes at least one KEYWORD");
-        for (const CString& keyword : args) {
-            grabber.SearchNews(keyword);
-            PrintLine(outDir + kSearchFile);
-        }
-    } else if (command == "weather") {
-        if (!needArgs(1)) return UsageError("weather takes one CITY");
-        StdoutLine l1(1), l2(2), l3(3), l4(4);
-        grabber.LookupWeather(args[0], &l1, &l2, &l3, &l4);
-    } else if (command == "areacode") {
-        if (!needArgs(1)) return UsageError("areacode takes one CITY");
-        PlainLine line;
-        grabber.LookupAreaCode(args[0], &line);
-    } else if (command == "regions") {
-        if (!needArgs(0)) return UsageError("regions takes no argument");
-        if (WriteRegionFile(grabber)) PrintLine(outDir + kRegionFile);
-    } else if (command == "cities") {
-        if (!needArgs(1)) return UsageError("cities takes one KEY");
-        CStdioFile probe;
-        const bool present = probe.Open(outDir + kRegionFile);
-        probe.Close();
-        if (!present) WriteRegionFile(grabber);
-        StdoutList list;
-        grabber.FillCityList(list, args[0]);
-    }
-    return 0;
+    return command->run({&grabber, outDir, args, argv[argc - 1]});
 }

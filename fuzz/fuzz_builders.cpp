@@ -16,7 +16,7 @@ namespace {
 
 class NullLine : public ITextLine {
 public:
-    void SetWindowText(const CString& text) override { length += text.GetLength(); }
+    void SetText(const CString& text) override { length += text.GetLength(); }
     size_t length = 0;
 };
 
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     grabber.SetOutputDir(dir.c_str());
     grabber.SetNewsCount(size % 7 == 0 ? 0 : 50);
     grabber.BuildHeadlinePage();
-    grabber.BuildCivilNews();
+    grabber.BuildCategoryPage(kCategories[0]);
     grabber.BuildHotKeyPage();
     for (Portal portal : {Portal::Sina, Portal::Tencent, Portal::Phoenix, Portal::NetEase}) grabber.BuildPortalPage(portal);
     NullLine lines[5];

@@ -12,5 +12,5 @@ void CNewsGrabber::LookupAreaCode(CString city, ITextLine* line) {
         const int q = page.Find("</span>", p);
         text = q < 0 ? CString() : page.Mid(p + 30, q - p - 30);
     }
-    if (line) line->SetWindowText(text);
+    if (line) line->SetText(text);
 }

@@ -27,16 +27,6 @@ CString CategoryAddress(const CString& cls, const char* from) {
     return services::BaseAddress(Service::News) + "/n?cmd=4&class=" + cls + "&pn=1&from=" + from;
 }
 
-void CNewsGrabber::BuildCivilNews() { BuildCategoryPage(CategoryAddress("civilnews"), "最新国内新闻"); }
-void CNewsGrabber::BuildInterNews() { BuildCategoryPage(CategoryAddress("internews"), "最新国际新闻"); }
-void CNewsGrabber::BuildMilitaryNews() { BuildCategoryPage(CategoryAddress("mil"), "最新军事新闻"); }
-void CNewsGrabber::BuildFinanceNews() { BuildCategoryPage(CategoryAddress("finannews"), "最新财经新闻"); }
-void CNewsGrabber::BuildInternetNews() { BuildCategoryPage(CategoryAddress("internet", "tabb"), "最新互联网新闻"); }
-void CNewsGrabber::BuildHouseNews() { BuildCategoryPage(CategoryAddress("housenews"), "最新房产新闻"); }
-void CNewsGrabber::BuildAutoNews() { BuildCategoryPage(CategoryAddress("autonews"), "最新汽车新闻"); }
-void CNewsGrabber::BuildSportNews() { BuildCategoryPage(CategoryAddress("sportnews"), "最新体育新闻"); }
-void CNewsGrabber::BuildEnterNews() { BuildCategoryPage(CategoryAddress("enternews"), "最新娱乐新闻"); }
-void CNewsGrabber::BuildGameNews() { BuildCategoryPage(CategoryAddress("gamenews"), "最新游戏新闻"); }
-void CNewsGrabber::BuildEduNews() { BuildCategoryPage(CategoryAddress("edunews"), "最新教育新闻"); }
-void CNewsGrabber::BuildTechNews() { BuildCategoryPage(CategoryAddress("technnews"), "最新科技新闻"); }
-void CNewsGrabber::BuildSociaNews() { BuildCategoryPage(CategoryAddress("socianews"), "最新社会新闻"); }
+void CNewsGrabber::BuildCategoryPage(const CategoryRow& category) {
+    BuildCategoryPage(CategoryAddress(category.cls, category.from), category.title);
+}

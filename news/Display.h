@@ -9,7 +9,7 @@ class ITextLine {
 public:
     virtual ~ITextLine() = default;
     // Replaces the whole text of the line.
-    virtual void SetWindowText(const CString& text) = 0;
+    virtual void SetText(const CString& text) = 0;
 };
 
 class ICityList {

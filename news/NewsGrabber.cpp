@@ -36,12 +36,19 @@ int ReadNewsCount() {
     return profile::GetBinary(kCountSection, kCountEntry, &data) ? CountFromValue(data) : kDefaultNewsCount;
 }
 
+bool WriteNewsCount(unsigned int count) {
+    return profile::WriteBinary(kCountSection, kCountEntry,
+                                {static_cast<unsigned char>(count & 0xFF), static_cast<unsigned char>((count >> 8) & 0xFF),
+                                 static_cast<unsigned char>((count >> 16) & 0xFF),
+                                 static_cast<unsigned char>((count >> 24) & 0xFF)});
+}
+
 CNewsGrabber::CNewsGrabber() {
     std::vector<unsigned char> stored;
     if (profile::GetBinary(kCountSection, kCountEntry, &stored)) {
         m_nNewsCount = CountFromValue(stored);
     } else {
-        profile::WriteBinary(kCountSection, kCountEntry, {kDefaultNewsCount, 0, 0, 0});
+        WriteNewsCount(kDefaultNewsCount);
         m_nNewsCount = kDefaultNewsCount;
     }
 }

@@ -5,9 +5,8 @@
 
 #include "base/File.h"
 #include "base/String.h"
+#include "news/Catalog.h"
 #include "news/Display.h"
-
-enum class Portal { Sina, Tencent, Phoenix, NetEase };
 
 // The headline page's text cut out of a page text.
 CString CutHeadlinePage(const CString& page);
@@ -24,6 +23,7 @@ void ReportWriteFailure(const CString& path, const CString& error);
 
 // The stored news count: REG_BINARY, four bytes, least significant first.
 int ReadNewsCount();
+bool WriteNewsCount(unsigned int count);
 
 class CNewsGrabber {
 public:
@@ -46,23 +46,10 @@ public:
     // Page builders; each writes its page file.
     void BuildHeadlinePage();
     void BuildCategoryPage(CString url, CString title);
+    // One of the thirteen categories: its address and title.
+    void BuildCategoryPage(const CategoryRow& category);
     void BuildHotKeyPage();
     void BuildPortalPage(Portal portal);
-
-    // The thirteen category pages.
-    void BuildCivilNews();
-    void BuildInterNews();
-    void BuildMilitaryNews();
-    void BuildFinanceNews();
-    void BuildInternetNews();
-    void BuildHouseNews();
-    void BuildAutoNews();
-    void BuildSportNews();
-    void BuildEnterNews();
-    void BuildGameNews();
-    void BuildEduNews();
-    void BuildTechNews();
-    void BuildSociaNews();
 
     // Region list: fills list with the cities of the region key.
     void FillCityList(ICityList& list, CString key);

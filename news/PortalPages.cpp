@@ -4,31 +4,6 @@
 
 namespace {
 
-struct PortalRules {
-    Service service;
-    const char* path;
-    const char* header;
-    const char* blockMarker;
-    int itemLimit;
-};
-
-const PortalRules& RulesOf(Portal portal) {
-    static const PortalRules kSina = {Service::Sina, "", "<p><font size=\"3\" color=\"red\">新浪头条新闻</font></p>",
-                                      "<!--每行不超过25.5个字-->", 16};
-    static const PortalRules kTencent = {Service::Tencent, "", "<p><font size=\"3\" color=\"red\">腾迅头条新闻</font></p>",
-                                         "<div id=\"NewsInfo\">", 31};
-    static const PortalRules kPhoenix = {Service::Phoenix, "", "<p><font size=\"3\" color=\"red\">凤凰头条新闻</font></p>",
-                                         "<!-- snapshots www:start -->", 16};
-    static const PortalRules kNetEase = {Service::NetEase, "/", "", "<h3 class=\"main-title\">", 20};
-    switch (portal) {
-        case Portal::Tencent: return kTencent;
-        case Portal::Phoenix: return kPhoenix;
-        case Portal::NetEase: return kNetEase;
-        case Portal::Sina: break;
-    }
-    return kSina;
-}
-
 // Cuts one item at p into out and returns the next position, or -1 when a
 // marker is missing (the item then adds nothing).
 int CutItem(Portal portal, const CString& page, int p, CString& out) {
@@ -80,7 +55,7 @@ int CutItem(Portal portal, const CString& page, int p, CString& out) {
 CString CNewsGrabber::Utf8ToAnsi(const char* text) { return codepage::Utf8ToAnsi(text); }
 
 void CNewsGrabber::BuildPortalPage(Portal portal) {
-    const PortalRules& rules = RulesOf(portal);
+    const PortalRow& rules = PortalOf(portal);
     CString page = FetchPage(services::BaseAddress(rules.service) + rules.path);
     if (portal == Portal::Phoenix) page = Utf8ToAnsi(page.c_str());
     CString out = rules.header;

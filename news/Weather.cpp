@@ -51,7 +51,7 @@ CString LineOf(const CString record[4]) {
 }
 
 void Show(ITextLine* line, const CString& text) {
-    if (line) line->SetWindowText(text);
+    if (line) line->SetText(text);
 }
 
 int CountTimeMarkers(const CString& page) {

@@ -1,5 +1,7 @@
 #include "ui/DrawStatic.h"
 
+#include "base/win32/ScopedHandles.h"
+
 // Background erasing, mouse moves and control colours keep the static
 // control's own handling.
 const MessageEntry<CDrawStatic> CDrawStatic::kMessages[] = {
@@ -12,7 +14,5 @@ bool CDrawStatic::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
 
 void CDrawStatic::OnPaint() {
     // Validates the update region and draws nothing.
-    PAINTSTRUCT paint;
-    ::BeginPaint(m_hWnd, &paint);
-    ::EndPaint(m_hWnd, &paint);
+    const scoped::PaintDC paint(m_hWnd);
 }

@@ -6,37 +6,6 @@
 #include "ui/VantrelDlg.h"
 #include "wnd/WaitCursor.h"
 
-namespace {
-
-struct CategoryCommand {
-    UINT button;
-    void (CNewsGrabber::*build)();
-};
-
-const CategoryCommand kCategoryCommands[] = {
-    {IDC_CAT_CIVIL, &CNewsGrabber::BuildCivilNews},       {IDC_CAT_INTER, &CNewsGrabber::BuildInterNews},
-    {IDC_CAT_MILITARY, &CNewsGrabber::BuildMilitaryNews}, {IDC_CAT_FINANCE, &CNewsGrabber::BuildFinanceNews},
-    {IDC_CAT_INTERNET, &CNewsGrabber::BuildInternetNews}, {IDC_CAT_HOUSE, &CNewsGrabber::BuildHouseNews},
-    {IDC_CAT_AUTO, &CNewsGrabber::BuildAutoNews},         {IDC_CAT_SPORT, &CNewsGrabber::BuildSportNews},
-    {IDC_CAT_ENTER, &CNewsGrabber::BuildEnterNews},       {IDC_CAT_GAME, &CNewsGrabber::BuildGameNews},
-    {IDC_CAT_EDU, &CNewsGrabber::BuildEduNews},           {IDC_CAT_TECH, &CNewsGrabber::BuildTechNews},
-    {IDC_CAT_SOCIAL, &CNewsGrabber::BuildSociaNews},
-};
-
-struct PortalCommand {
-    UINT label;
-    Portal portal;
-};
-
-const PortalCommand kPortalCommands[] = {
-    {IDC_PORTAL_SINA, Portal::Sina},
-    {IDC_PORTAL_TENCENT, Portal::Tencent},
-    {IDC_PORTAL_PHOENIX, Portal::Phoenix},
-    {IDC_PORTAL_NETEASE, Portal::NetEase},
-};
-
-}  // namespace
-
 void CVantrelDlg::NavigateMainPane(const char* fileName) { m_viewMain.Navigate(m_strOutputDir + fileName); }
 
 void CVantrelDlg::OnSelchangeCityList() {
@@ -70,21 +39,17 @@ void CVantrelDlg::OnHeadline() {
 }
 
 void CVantrelDlg::OnCategory(UINT id) {
-    for (const CategoryCommand& command : kCategoryCommands) {
-        if (command.button != id) continue;
-        CWaitCursor wait;
-        (m_grabber.*command.build)();
-        NavigateMainPane(kHeadlineFile);
-        return;
-    }
+    const CategoryRow* category = FindCategoryByButton(static_cast<int>(id));
+    if (!category) return;
+    CWaitCursor wait;
+    m_grabber.BuildCategoryPage(*category);
+    NavigateMainPane(kHeadlineFile);
 }
 
 void CVantrelDlg::OnPortal(UINT id) {
-    for (const PortalCommand& command : kPortalCommands) {
-        if (command.label != id) continue;
-        CWaitCursor wait;
-        m_grabber.BuildPortalPage(command.portal);
-        NavigateMainPane(kHeadlineFile);
-        return;
-    }
+    const PortalRow* portal = FindPortalByButton(static_cast<int>(id));
+    if (!portal) return;
+    CWaitCursor wait;
+    m_grabber.BuildPortalPage(portal->portal);
+    NavigateMainPane(kHeadlineFile);
 }

@@ -35,7 +35,7 @@ private:
         // Siblings raised above the pane (the ticker's frames) stay visible.
         ::SetWindowLongPtrA(m_hWnd, GWL_STYLE,
                             ::GetWindowLongPtrA(m_hWnd, GWL_STYLE) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-        Default();
+        RequestDefault();
     }
 
     LRESULT OnCreate() {
@@ -59,12 +59,12 @@ private:
             m_host = nullptr;
             host->Destroy();
         }
-        Default();
+        RequestDefault();
     }
 
     void OnTimer(UINT_PTR id) {
         if (!m_host || id != kHoverTimer) {
-            Default();
+            RequestDefault();
             return;
         }
         // The control's windows take the mouse messages, so the pane looks

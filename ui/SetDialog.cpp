@@ -2,10 +2,10 @@
 
 #include <cctype>
 #include <climits>
-#include <vector>
 
 #include "base/File.h"
 #include "base/Profile.h"
+#include "base/win32/ScopedHandles.h"
 #include "news/NewsGrabber.h"
 #include "res/resource.h"
 
@@ -76,17 +76,20 @@ BOOL CSetDialog::OnInitDialog() {
 }
 
 void CSetDialog::LoadAutostart() {
-    HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    scoped::RegistryKey key;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) {
+        key.Detach();
+        return;
+    }
     char path[MAX_PATH];
     DWORD size = sizeof path;
-    if (::RegQueryValueExA(key, kRunValue, nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size) == ERROR_SUCCESS)
+    if (::RegQueryValueExA(key.Get(), kRunValue, nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size) ==
+        ERROR_SUCCESS)
         m_checkAutostart.SetCheck(BST_CHECKED);
-    ::RegCloseKey(key);
 }
 
 void CSetDialog::OnClickedOk() {
-    SaveNewsCount("NewsCount", "NewsCountItem");
+    SaveNewsCount();
     SaveAutostart(m_checkAutostart.GetCheck());
 
     // Stored above already, also when the range check refuses the text.
@@ -100,14 +103,10 @@ void CSetDialog::OnClickedOk() {
     EndDialog(IDOK);
 }
 
-void CSetDialog::SaveNewsCount(CString section, CString entry) {
+void CSetDialog::SaveNewsCount() {
     // The control takes the edit's number first when it is a whole number
     // within the range; otherwise it keeps its position.
-    const unsigned int position = static_cast<unsigned int>(m_spinCount.GetPos());
-    const std::vector<unsigned char> bytes = {
-        static_cast<unsigned char>(position & 0xFF), static_cast<unsigned char>((position >> 8) & 0xFF),
-        static_cast<unsigned char>((position >> 16) & 0xFF), static_cast<unsigned char>((position >> 24) & 0xFF)};
-    profile::WriteBinary(section, entry, bytes);
+    WriteNewsCount(static_cast<unsigned int>(m_spinCount.GetPos()));
 }
 
 void CSetDialog::SaveAutostart(int checked) {
@@ -115,14 +114,15 @@ void CSetDialog::SaveAutostart(int checked) {
     // Only the program under its own name starts at logon.
     const CString path = ExecutableDirectory() + kProgramFile;
     if (start && !IsFile(path)) return;
-    HKEY key = nullptr;
-    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    scoped::RegistryKey key;
+    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Receive(),
+                          nullptr) != ERROR_SUCCESS) {
+        key.Detach();
         return;
+    }
     if (start)
-        ::RegSetValueExA(key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+        ::RegSetValueExA(key.Get(), kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
                          static_cast<DWORD>(path.GetLength() + 1));
     else
-        ::RegDeleteValueA(key, kRunValue);
-    ::RegCloseKey(key);
+        ::RegDeleteValueA(key.Get(), kRunValue);
 }

@@ -18,7 +18,7 @@ protected:
 private:
     void OnClickedOk();
     // Stores the up-down control's position as four bytes.
-    void SaveNewsCount(CString section, CString entry);
+    void SaveNewsCount();
     // checked: the state of 1078, 1 checked.
     void SaveAutostart(int checked);
     void LoadAutostart();

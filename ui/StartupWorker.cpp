@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/File.h"
+#include "base/win32/ScopedHandles.h"
 #include "news/NewsGrabber.h"
 #include "res/resource.h"
 #include "ui/PaneRequest.h"
@@ -20,12 +21,10 @@ struct WorkerArguments {
 
 void StartStartupWorker(HWND mainWindow, const CString& outputDir) {
     WorkerArguments* arguments = new WorkerArguments{mainWindow, outputDir};
-    const uintptr_t thread = _beginthreadex(nullptr, 0, &StartupWorkerProc, arguments, 0, nullptr);
-    if (thread == 0) {
-        delete arguments;
-        return;
-    }
-    ::CloseHandle(reinterpret_cast<HANDLE>(thread));
+    // The thread runs on its own; its handle is not needed.
+    const scoped::KernelHandle thread(
+        reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &StartupWorkerProc, arguments, 0, nullptr)));
+    if (!thread) delete arguments;
 }
 
 unsigned __stdcall StartupWorkerProc(void* argument) {

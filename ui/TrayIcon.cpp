@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "base/win32/ScopedHandles.h"
 #include "news/Services.h"
 #include "res/resource.h"
 #include "wnd/WinApp.h"
@@ -90,18 +91,17 @@ LRESULT CVantrelDlg::OnTrayNotify(WPARAM iconId, LPARAM mouseMessage) {
         case WM_RBUTTONUP: {
             POINT cursor{};
             ::GetCursorPos(&cursor);
-            const HMENU menu = ::CreatePopupMenu();
+            const scoped::Menu menu(::CreatePopupMenu());
             if (!menu) break;
-            ::AppendMenuA(menu, MF_STRING, IDM_TRAY_SHOW, "显示");
-            ::AppendMenuA(menu, MF_STRING, IDM_TRAY_FEEDBACK, "留言反馈");
-            ::AppendMenuA(menu, MF_STRING, IDCANCEL, "退出");
+            ::AppendMenuA(menu.Get(), MF_STRING, IDM_TRAY_SHOW, "显示");
+            ::AppendMenuA(menu.Get(), MF_STRING, IDM_TRAY_FEEDBACK, "留言反馈");
+            ::AppendMenuA(menu.Get(), MF_STRING, IDCANCEL, "退出");
             // Without the foreground the menu stays open when the user clicks
             // elsewhere; the message afterwards lets the next right click open
             // it at the first try.
             ::SetForegroundWindow(m_hWnd);
-            ::TrackPopupMenu(menu, 0, cursor.x, cursor.y, 0, m_hWnd, nullptr);
+            ::TrackPopupMenu(menu.Get(), 0, cursor.x, cursor.y, 0, m_hWnd, nullptr);
             PostMessage(WM_NULL);
-            ::DestroyMenu(menu);
             break;
         }
         default:

@@ -2,6 +2,7 @@
 
 #include "base/File.h"
 #include "base/Messages.h"
+#include "base/win32/ScopedHandles.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
 #include "ui/PaneRequest.h"
@@ -121,18 +122,18 @@ LRESULT CVantrelDlg::OnSysCommand(WPARAM command, LPARAM) {
         CAboutDlg about;
         about.DoModal();
     } else {
-        Default();
+        RequestDefault();
     }
     return 0;
 }
 
 void CVantrelDlg::OnPaint() {
     if (!IsIconic()) {
-        Default();
+        RequestDefault();
         return;
     }
-    PAINTSTRUCT paint;
-    const HDC dc = ::BeginPaint(m_hWnd, &paint);
+    const scoped::PaintDC paint(m_hWnd);
+    const HDC dc = paint.Get();
     SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     const int iconWidth = ::GetSystemMetrics(SM_CXICON);
     const int iconHeight = ::GetSystemMetrics(SM_CYICON);
@@ -141,7 +142,6 @@ void CVantrelDlg::OnPaint() {
     const int x = (client.right - client.left - iconWidth + 1) / 2;
     const int y = (client.bottom - client.top - iconHeight + 1) / 2;
     ::DrawIcon(dc, x, y, m_hIcon);
-    ::EndPaint(m_hWnd, &paint);
 }
 
 LRESULT CVantrelDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_hIcon); }
@@ -172,7 +172,7 @@ void CVantrelDlg::OnSettings() {
 void CVantrelDlg::OnDestroy() {
     RemoveTrayIcon();
     DiscardPaneRequests(m_hWnd);
-    Default();
+    RequestDefault();
 }
 
 LRESULT CVantrelDlg::OnNavigatePane(WPARAM, LPARAM request) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "news/NewsGrabber.h"
+#include "ui/DisplayControls.h"
 #include "ui/DrawStatic.h"
 #include "ui/NewsHtmlView.h"
 #include "wnd/Controls.h"
@@ -67,7 +68,7 @@ private:
     static const RegionLabel kRegionLabels[];
 
     HICON m_hIcon;
-    CListBox m_listCities;
+    CCityListBox m_listCities;
     CNewsGrabber m_grabber;
     CNewsHtmlView m_viewMain;
     CNewsHtmlView m_viewTicker;
@@ -76,7 +77,7 @@ private:
     CDrawStatic m_labelNeimenggu;  // 1004
     CDrawStatic m_labelSichuan;    // 1003
     // Weather lines 1 to 4 (1047 to 1050) and the area-code line (1051).
-    CStatic m_infoLines[5];
+    CTextLineStatic m_infoLines[5];
     CDrawStatic m_labelXizang;
     CDrawStatic m_labelQinghai;
     CDrawStatic m_labelYunnan;

@@ -5,17 +5,13 @@
 #include <mshtmdid.h>
 #include <oleauto.h>
 
-#include <vector>
+#include <string>
+
+#include "base/win32/WideText.h"
 
 namespace {
 
 const DISPID kNavigateId = 104;
-
-template <typename T>
-void ReleaseInterface(T*& pointer) {
-    if (pointer) pointer->Release();
-    pointer = nullptr;
-}
 
 // What the control may load and run for a page: images, but no script,
 // Java, ActiveX control, behaviour, frame or client pull, and no dialog.
@@ -45,14 +41,15 @@ CWebBrowserHost* CWebBrowserHost::Create(HWND parent) {
 
 bool CWebBrowserHost::Activate() {
     if (FAILED(::CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                                  reinterpret_cast<void**>(&m_object))))
+                                  m_object.ReceiveVoid())))
         return false;
     if (FAILED(m_object->SetClientSite(this))) return false;
-    if (FAILED(m_object->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&m_browser)))) return false;
+    m_browser = m_object.Query<IWebBrowser2>(IID_IWebBrowser2);
+    if (!m_browser) return false;
     m_browser->put_Silent(VARIANT_TRUE);  // no dialog of the control's own over the window
     RECT area = ClientRect();
     if (FAILED(m_object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, this, 0, m_parent, &area))) return false;
-    return m_inPlace != nullptr;
+    return static_cast<bool>(m_inPlace);
 }
 
 RECT CWebBrowserHost::ClientRect() const {
@@ -63,10 +60,8 @@ RECT CWebBrowserHost::ClientRect() const {
 
 HRESULT CWebBrowserHost::Navigate(const CString& address) {
     if (!m_browser) return E_UNEXPECTED;
-    const int length = ::MultiByteToWideChar(CP_ACP, 0, address.c_str(), address.GetLength(), nullptr, 0);
-    std::vector<wchar_t> wide(static_cast<size_t>(length) + 1);
-    ::MultiByteToWideChar(CP_ACP, 0, address.c_str(), address.GetLength(), wide.data(), length);
-    BSTR url = ::SysAllocStringLen(wide.data(), static_cast<UINT>(length));
+    const std::wstring wide = codepage::AnsiToWide(address.c_str(), static_cast<size_t>(address.GetLength()));
+    const scoped::Bstr url(wide.c_str(), static_cast<UINT>(wide.size()));
     if (!url) return E_OUTOFMEMORY;
 
     // The arguments stand last first: headers, post data, target frame and
@@ -81,11 +76,10 @@ HRESULT CWebBrowserHost::Navigate(const CString& address) {
     }
     ::VariantInit(&arguments[4]);
     arguments[4].vt = VT_BSTR;
-    arguments[4].bstrVal = url;
+    arguments[4].bstrVal = url.Get();
     DISPPARAMS parameters = {arguments, nullptr, 5, 0};
     const HRESULT result = m_browser->Invoke(kNavigateId, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD,
                                                 &parameters, nullptr, nullptr, nullptr);
-    ::SysFreeString(url);
     for (VARIANT& value : empty) ::VariantClear(&value);
     return result;
 }
@@ -97,8 +91,7 @@ void CWebBrowserHost::Resize() {
 }
 
 IWebBrowser2* CWebBrowserHost::Browser() const {
-    if (m_browser) m_browser->AddRef();
-    return m_browser;
+    return scoped::ComPtr<IWebBrowser2>(m_browser).Detach();
 }
 
 void CWebBrowserHost::SetMouseOver(bool over) {
@@ -111,45 +104,40 @@ void CWebBrowserHost::CallOnMarquees(const wchar_t* method) {
     // Through the document object, which works without script. A page that
     // has not loaded yet (or no document at all) has nothing to stop.
     if (!m_browser) return;
-    IDispatch* documentDispatch = nullptr;
-    IHTMLDocument2* document = nullptr;
-    IHTMLElementCollection* all = nullptr;
-    IDispatch* marqueesDispatch = nullptr;
-    IHTMLElementCollection* marquees = nullptr;
+    scoped::ComPtr<IDispatch> documentDispatch;
+    if (FAILED(m_browser->get_Document(documentDispatch.Receive())) || !documentDispatch) return;
+    const scoped::ComPtr<IHTMLDocument2> document = documentDispatch.Query<IHTMLDocument2>(IID_IHTMLDocument2);
+    if (!document) return;
+    scoped::ComPtr<IHTMLElementCollection> all;
+    if (FAILED(document->get_all(all.Receive())) || !all) return;
+    const scoped::Bstr tagName(L"marquee");
+    if (!tagName) return;
     VARIANT tag;
     ::VariantInit(&tag);
     tag.vt = VT_BSTR;
-    tag.bstrVal = ::SysAllocString(L"marquee");
-    if (SUCCEEDED(m_browser->get_Document(&documentDispatch)) && documentDispatch &&
-        SUCCEEDED(documentDispatch->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&document))) &&
-        SUCCEEDED(document->get_all(&all)) && all && tag.bstrVal && SUCCEEDED(all->tags(tag, &marqueesDispatch)) &&
-        marqueesDispatch &&
-        SUCCEEDED(marqueesDispatch->QueryInterface(IID_IHTMLElementCollection, reinterpret_cast<void**>(&marquees)))) {
-        long count = 0;
-        marquees->get_length(&count);
-        for (long i = 0; i < count; ++i) {
-            VARIANT index, unused;
-            ::VariantInit(&index);
-            ::VariantInit(&unused);
-            index.vt = VT_I4;
-            index.lVal = i;
-            IDispatch* marquee = nullptr;
-            if (FAILED(marquees->item(index, unused, &marquee)) || !marquee) continue;
-            LPOLESTR name = const_cast<LPOLESTR>(method);
-            DISPID id = DISPID_UNKNOWN;
-            if (SUCCEEDED(marquee->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id))) {
-                DISPPARAMS none = {nullptr, nullptr, 0, 0};
-                marquee->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
-            }
-            marquee->Release();
+    tag.bstrVal = tagName.Get();  // still owned by tagName
+    scoped::ComPtr<IDispatch> marqueesDispatch;
+    if (FAILED(all->tags(tag, marqueesDispatch.Receive())) || !marqueesDispatch) return;
+    const scoped::ComPtr<IHTMLElementCollection> marquees =
+        marqueesDispatch.Query<IHTMLElementCollection>(IID_IHTMLElementCollection);
+    if (!marquees) return;
+    long count = 0;
+    marquees->get_length(&count);
+    for (long i = 0; i < count; ++i) {
+        VARIANT index, unused;
+        ::VariantInit(&index);
+        ::VariantInit(&unused);
+        index.vt = VT_I4;
+        index.lVal = i;
+        scoped::ComPtr<IDispatch> marquee;
+        if (FAILED(marquees->item(index, unused, marquee.Receive())) || !marquee) continue;
+        LPOLESTR name = const_cast<LPOLESTR>(method);
+        DISPID id = DISPID_UNKNOWN;
+        if (SUCCEEDED(marquee->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id))) {
+            DISPPARAMS none = {nullptr, nullptr, 0, 0};
+            marquee->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr);
         }
     }
-    ::VariantClear(&tag);
-    ReleaseInterface(marquees);
-    ReleaseInterface(marqueesDispatch);
-    ReleaseInterface(all);
-    ReleaseInterface(document);
-    ReleaseInterface(documentDispatch);
 }
 
 HWND CWebBrowserHost::ControlWindow() const {
@@ -159,14 +147,15 @@ HWND CWebBrowserHost::ControlWindow() const {
 }
 
 void CWebBrowserHost::Destroy() {
-    if (m_inPlace) m_inPlace->InPlaceDeactivate();
-    ReleaseInterface(m_inPlace);
-    ReleaseInterface(m_browser);
+    // The control lets go of the site's reference during the call.
+    if (const scoped::ComPtr<IOleInPlaceObject> inPlace = m_inPlace) inPlace->InPlaceDeactivate();
+    m_inPlace.Reset();
+    m_browser.Reset();
     if (m_object) {
         m_object->Close(OLECLOSE_NOSAVE);
         m_object->SetClientSite(nullptr);
     }
-    ReleaseInterface(m_object);
+    m_object.Reset();
     Release();
 }
 
@@ -232,7 +221,7 @@ STDMETHODIMP CWebBrowserHost::CanInPlaceActivate() { return S_OK; }
 
 STDMETHODIMP CWebBrowserHost::OnInPlaceActivate() {
     if (m_inPlace) return S_OK;
-    return m_object->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&m_inPlace));
+    return m_object->QueryInterface(IID_IOleInPlaceObject, m_inPlace.ReceiveVoid());
 }
 
 STDMETHODIMP CWebBrowserHost::OnUIActivate() { return S_OK; }
@@ -256,7 +245,7 @@ STDMETHODIMP CWebBrowserHost::Scroll(SIZE) { return E_NOTIMPL; }
 STDMETHODIMP CWebBrowserHost::OnUIDeactivate(BOOL) { return S_OK; }
 
 STDMETHODIMP CWebBrowserHost::OnInPlaceDeactivate() {
-    ReleaseInterface(m_inPlace);
+    m_inPlace.Reset();
     return S_OK;
 }
 

@@ -9,6 +9,7 @@
 #include <ole2.h>
 
 #include "base/String.h"
+#include "base/win32/ScopedHandles.h"
 
 struct IWebBrowser2;
 
@@ -111,8 +112,8 @@ private:
 
     LONG m_references = 1;  // the pane's
     HWND m_parent;
-    IOleObject* m_object = nullptr;
-    IOleInPlaceObject* m_inPlace = nullptr;
-    IWebBrowser2* m_browser = nullptr;  // also the automation object Navigate calls
+    scoped::ComPtr<IOleObject> m_object;
+    scoped::ComPtr<IOleInPlaceObject> m_inPlace;
+    scoped::ComPtr<IWebBrowser2> m_browser;  // also the automation object Navigate calls
     bool m_mouseOver = false;
 };

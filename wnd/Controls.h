@@ -1,14 +1,9 @@
 // The standard controls the program uses, bound to dialog controls by id.
-// CStatic and CListBox are also the page engine's text line and city list.
 #pragma once
 
-#include "news/Display.h"
 #include "wnd/Wnd.h"
 
-class CStatic : public CWnd, public ITextLine {
-public:
-    void SetWindowText(const CString& text) override { CWnd::SetWindowText(text); }
-};
+class CStatic : public CWnd {};
 
 class CButton : public CWnd {
 public:
@@ -21,9 +16,9 @@ public:
 
 class CEdit : public CWnd {};
 
-class CListBox : public CWnd, public ICityList {
+class CListBox : public CWnd {
 public:
-    void AddString(const CString& item) override {
+    void AddString(const CString& item) {
         SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     }
     void ResetContent() { SendMessage(LB_RESETCONTENT); }

@@ -5,8 +5,9 @@
 #include "wnd/WinApp.h"
 
 const MessageEntry<CDialog> CDialog::kMessages[] = {
-    OnCommand<CDialog>(IDOK, BN_CLICKED, &CDialog::CallOnOK),
-    OnCommand<CDialog>(IDCANCEL, BN_CLICKED, &CDialog::CallOnCancel),
+    // Pointers to the virtual handlers: a derived dialog's own OnOK runs.
+    OnCommand<CDialog>(IDOK, BN_CLICKED, &CDialog::OnOK),
+    OnCommand<CDialog>(IDCANCEL, BN_CLICKED, &CDialog::OnCancel),
 };
 
 INT_PTR CDialog::DoModal() {

@@ -33,9 +33,6 @@ protected:
 private:
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-    void CallOnOK() { OnOK(); }
-    void CallOnCancel() { OnCancel(); }
-
     static const MessageEntry<CDialog> kMessages[];
 
     UINT m_templateId;

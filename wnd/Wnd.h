@@ -47,7 +47,7 @@ protected:
     virtual bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // Called by a handler that wants the default processing of its message
     // as well; that processing runs when the handler has returned.
-    void Default() { m_defaultRequested = true; }
+    void RequestDefault() { m_defaultRequested = true; }
     // Runs a message through OnWndMsg; true when the default processing of
     // the message is still to be done.
     bool RouteMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

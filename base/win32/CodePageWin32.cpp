@@ -4,6 +4,7 @@
 
 #include "base/CodePage.h"
 #include "base/LeadBytes.h"
+#include "base/win32/WideText.h"
 
 LeadByteTable ReadAnsiLeadBytes() {
     LeadByteTable table{};
@@ -16,6 +17,15 @@ LeadByteTable ReadAnsiLeadBytes() {
 }
 
 namespace codepage {
+
+std::wstring AnsiToWide(const char* text, size_t length) {
+    if (!text || length == 0) return std::wstring();
+    const int units = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0);
+    if (units <= 0) return std::wstring();
+    std::wstring wide(static_cast<size_t>(units), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), &wide[0], units);
+    return wide;
+}
 
 CString Utf8ToAnsi(const char* utf8) {
     if (!utf8) return CString();
@@ -33,10 +43,9 @@ CString Utf8ToAnsi(const char* utf8) {
 
 CString AnsiToUtf8(const CString& ansi) {
     if (ansi.IsEmpty()) return CString();
-    const int units = MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), ansi.GetLength(), nullptr, 0);
-    if (units <= 0) return CString();
-    std::vector<wchar_t> wide(static_cast<size_t>(units));
-    MultiByteToWideChar(CP_ACP, 0, ansi.c_str(), ansi.GetLength(), wide.data(), units);
+    const std::wstring wide = AnsiToWide(ansi.c_str(), static_cast<size_t>(ansi.GetLength()));
+    if (wide.empty()) return CString();
+    const int units = static_cast<int>(wide.size());
     const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
     if (bytes <= 0) return CString();
     std::vector<char> utf8(static_cast<size_t>(bytes));

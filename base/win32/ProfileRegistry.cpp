@@ -5,6 +5,7 @@
 
 #include "base/File.h"
 #include "base/Profile.h"
+#include "base/win32/ScopedHandles.h"
 
 namespace {
 
@@ -18,34 +19,33 @@ CString& KeyText() {
     return key;
 }
 
-HKEY OpenSection(const CString& section, bool create) {
+scoped::RegistryKey OpenSection(const CString& section, bool create) {
     const CString path = "Software\\" + profile::RegistryKey() + "\\" + profile::ApplicationName() + "\\" + section;
-    HKEY key = nullptr;
+    scoped::RegistryKey key;
     LONG rc = create ? RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                       KEY_READ | KEY_WRITE, nullptr, &key, nullptr)
-                     : RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key);
-    return rc == ERROR_SUCCESS ? key : nullptr;
+                                       KEY_READ | KEY_WRITE, nullptr, key.Receive(), nullptr)
+                     : RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.Receive());
+    if (rc != ERROR_SUCCESS) key.Detach();
+    return key;
 }
 
 bool QueryValue(const CString& section, const CString& entry, DWORD* type, std::vector<unsigned char>* data) {
-    HKEY key = OpenSection(section, false);
+    const scoped::RegistryKey key = OpenSection(section, false);
     if (!key) return false;
     DWORD size = 0;
-    LONG rc = RegQueryValueExA(key, entry.c_str(), nullptr, type, nullptr, &size);
+    LONG rc = RegQueryValueExA(key.Get(), entry.c_str(), nullptr, type, nullptr, &size);
     if (rc == ERROR_SUCCESS) {
         data->assign(size, 0);
-        rc = RegQueryValueExA(key, entry.c_str(), nullptr, type, size ? data->data() : nullptr, &size);
+        rc = RegQueryValueExA(key.Get(), entry.c_str(), nullptr, type, size ? data->data() : nullptr, &size);
         data->resize(size);
     }
-    RegCloseKey(key);
     return rc == ERROR_SUCCESS;
 }
 
 bool SetValue(const CString& section, const CString& entry, DWORD type, const void* data, DWORD size) {
-    HKEY key = OpenSection(section, true);
+    const scoped::RegistryKey key = OpenSection(section, true);
     if (!key) return false;
-    const LONG rc = RegSetValueExA(key, entry.c_str(), 0, type, static_cast<const BYTE*>(data), size);
-    RegCloseKey(key);
+    const LONG rc = RegSetValueExA(key.Get(), entry.c_str(), 0, type, static_cast<const BYTE*>(data), size);
     return rc == ERROR_SUCCESS;
 }
 

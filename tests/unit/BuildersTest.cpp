@@ -1,3 +1,4 @@
+#include <iterator>
 #include <string>
 
 #include "tests/unit/TestSupport.h"
@@ -84,37 +85,45 @@ TEST_F(Builders, CategoryPages) {
     };
     for (const Case& c : cases) {
         Serve(url, c.page);
-        grabber->BuildCivilNews();
+        grabber->BuildCategoryPage(*FindCategory("civilnews"));
         EXPECT_EQ(PageFile("SearchTopNewshtml.html"), header + c.items) << c.name;
     }
 }
 
 TEST_F(Builders, EveryCategoryAsksForItsAddressAndTitle) {
     struct Case {
-        void (CNewsGrabber::*build)();
+        const char* cls;
+        int button;
         const char* query;
         const char* title;
     };
+    // In the order of the buttons on the screen.
     const Case cases[] = {
-        {&CNewsGrabber::BuildCivilNews, "class=civilnews&pn=1&from=tab", "最新国内新闻"},
-        {&CNewsGrabber::BuildInterNews, "class=internews&pn=1&from=tab", "最新国际新闻"},
-        {&CNewsGrabber::BuildMilitaryNews, "class=mil&pn=1&from=tab", "最新军事新闻"},
-        {&CNewsGrabber::BuildFinanceNews, "class=finannews&pn=1&from=tab", "最新财经新闻"},
-        {&CNewsGrabber::BuildInternetNews, "class=internet&pn=1&from=tabb", "最新互联网新闻"},
-        {&CNewsGrabber::BuildHouseNews, "class=housenews&pn=1&from=tab", "最新房产新闻"},
-        {&CNewsGrabber::BuildAutoNews, "class=autonews&pn=1&from=tab", "最新汽车新闻"},
-        {&CNewsGrabber::BuildSportNews, "class=sportnews&pn=1&from=tab", "最新体育新闻"},
-        {&CNewsGrabber::BuildEnterNews, "class=enternews&pn=1&from=tab", "最新娱乐新闻"},
-        {&CNewsGrabber::BuildGameNews, "class=gamenews&pn=1&from=tab", "最新游戏新闻"},
-        {&CNewsGrabber::BuildEduNews, "class=edunews&pn=1&from=tab", "最新教育新闻"},
-        {&CNewsGrabber::BuildTechNews, "class=technnews&pn=1&from=tab", "最新科技新闻"},
-        {&CNewsGrabber::BuildSociaNews, "class=socianews&pn=1&from=tab", "最新社会新闻"},
+        {"civilnews", 1061, "class=civilnews&pn=1&from=tab", "最新国内新闻"},
+        {"internews", 1060, "class=internews&pn=1&from=tab", "最新国际新闻"},
+        {"mil", 1063, "class=mil&pn=1&from=tab", "最新军事新闻"},
+        {"finannews", 1062, "class=finannews&pn=1&from=tab", "最新财经新闻"},
+        {"internet", 1065, "class=internet&pn=1&from=tabb", "最新互联网新闻"},
+        {"housenews", 1064, "class=housenews&pn=1&from=tab", "最新房产新闻"},
+        {"autonews", 1067, "class=autonews&pn=1&from=tab", "最新汽车新闻"},
+        {"sportnews", 1066, "class=sportnews&pn=1&from=tab", "最新体育新闻"},
+        {"enternews", 1069, "class=enternews&pn=1&from=tab", "最新娱乐新闻"},
+        {"gamenews", 1068, "class=gamenews&pn=1&from=tab", "最新游戏新闻"},
+        {"edunews", 1071, "class=edunews&pn=1&from=tab", "最新教育新闻"},
+        {"technnews", 1070, "class=technnews&pn=1&from=tab", "最新科技新闻"},
+        {"socianews", 1072, "class=socianews&pn=1&from=tab", "最新社会新闻"},
     };
-    for (const Case& c : cases) {
+    ASSERT_EQ(std::size(kCategories), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_STREQ(kCategories[i].cls, c.cls) << "row " << i;
+        const CategoryRow* category = FindCategoryByButton(c.button);
+        ASSERT_NE(category, nullptr) << c.cls;
+        EXPECT_EQ(category, FindCategory(c.cls)) << c.cls;
         const std::string url = std::string(kNews) + "/n?cmd=4&" + c.query;
         Serve(url, kCategoryMarker + "<a href=\"http://z\">Z</a>");
         requests.clear();
-        ((*grabber).*c.build)();
+        grabber->BuildCategoryPage(*category);
         EXPECT_EQ(requests, std::vector<std::string>{url});
         EXPECT_EQ(PageFile("SearchTopNewshtml.html"),
                   std::string("<p><font size=\"3\" color=\"red\">") + c.title + "</font></p><a href=\"http://z\">Z<p>");
@@ -195,4 +204,34 @@ TEST_F(Builders, TencentLimitIs31) {
     size_t count = 0;
     for (size_t at = file.find("<p>", 10); at != std::string::npos; at = file.find("<p>", at + 1)) ++count;
     EXPECT_EQ(count, 31u);
+}
+
+TEST(Catalog, PortalsByToolNameAndWindowLabel) {
+    struct Case {
+        const char* name;
+        Portal portal;
+        int label;
+    };
+    const Case cases[] = {
+        {"sina", Portal::Sina, 1054},
+        {"tencent", Portal::Tencent, 1055},
+        {"phoenix", Portal::Phoenix, 1056},
+        {"netease", Portal::NetEase, 1057},
+    };
+    ASSERT_EQ(std::size(kPortals), std::size(cases));
+    for (const Case& c : cases) {
+        const PortalRow* row = FindPortal(c.name);
+        ASSERT_NE(row, nullptr) << c.name;
+        EXPECT_EQ(row->portal, c.portal) << c.name;
+        EXPECT_EQ(FindPortalByButton(c.label), row) << c.name;
+        EXPECT_EQ(&PortalOf(c.portal), row) << c.name;
+    }
+    // Names and buttons of nothing in the tables.
+    EXPECT_EQ(FindPortal("163"), nullptr);
+    EXPECT_EQ(FindPortal("Sina"), nullptr);
+    EXPECT_EQ(FindPortalByButton(1058), nullptr);
+    EXPECT_EQ(FindCategory("sina"), nullptr);
+    EXPECT_EQ(FindCategory(""), nullptr);
+    EXPECT_EQ(FindCategoryByButton(1073), nullptr);
+    EXPECT_EQ(FindCategoryByButton(1054), nullptr);
 }

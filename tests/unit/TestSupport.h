@@ -21,7 +21,7 @@ std::vector<std::string> DirectoryEntries(const std::string& dir);
 
 class CollectedLine : public ITextLine {
 public:
-    void SetWindowText(const CString& text) override { texts.push_back(Bytes(text)); }
+    void SetText(const CString& text) override { texts.push_back(Bytes(text)); }
     std::string Last() const { return texts.empty() ? "<untouched>" : texts.back(); }
     std::vector<std::string> texts;
 };

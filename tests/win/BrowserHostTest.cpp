@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "base/win32/ScopedHandles.h"
 #include "ui/WebBrowserHost.h"
 
 namespace {
@@ -69,24 +70,22 @@ TEST_F(BrowserHost, ControlIsActiveInPlaceOverTheParentAndFollowsItsSize) {
 }
 
 std::wstring LocationOf(CWebBrowserHost* host) {
-    IWebBrowser2* browser = host->Browser();
+    const scoped::ComPtr<IWebBrowser2> browser(host->Browser());
     if (!browser) return L"(no browser)";
-    BSTR location = nullptr;
-    std::wstring text = browser->get_LocationURL(&location) == S_OK && location ? location : L"(none)";
-    ::SysFreeString(location);
-    browser->Release();
-    return text;
+    scoped::Bstr location;
+    return browser->get_LocationURL(location.Receive()) == S_OK && location ? location.Get() : L"(none)";
 }
 
 TEST_F(BrowserHost, NavigateHandsThePlainAnsiPathToTheControl) {
     char directory[MAX_PATH];
     ASSERT_GT(::GetTempPathA(MAX_PATH, directory), 0u);
     const CString path = CString(directory) + "\xD0\xC2\xCE\xC5.html";  // 新闻.html in GBK
-    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    ::WriteFile(file, "<p>x</p>", 8, &written, nullptr);
-    ::CloseHandle(file);
+    {
+        const scoped::KernelHandle file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(file);
+        DWORD written = 0;
+        ::WriteFile(file.Get(), "<p>x</p>", 8, &written, nullptr);
+    }
 
     CWebBrowserHost* host = CWebBrowserHost::Create(m_parent);
     ASSERT_NE(host, nullptr);
@@ -109,20 +108,20 @@ TEST_F(BrowserHost, NavigateHandsThePlainAnsiPathToTheControl) {
 TEST_F(BrowserHost, ControlIsSilentAndItsSiteForbidsScriptsAndControls) {
     CWebBrowserHost* host = CWebBrowserHost::Create(m_parent);
     ASSERT_NE(host, nullptr);
-    IWebBrowser2* browser = host->Browser();
-    ASSERT_NE(browser, nullptr);
+    const scoped::ComPtr<IWebBrowser2> browser(host->Browser());
+    ASSERT_TRUE(browser);
     VARIANT_BOOL silent = VARIANT_FALSE;
     EXPECT_EQ(browser->get_Silent(&silent), S_OK);
     EXPECT_EQ(silent, VARIANT_TRUE);
 
     // The site as the control holds it, asked as its HTML engine asks.
-    IOleObject* object = nullptr;
-    ASSERT_EQ(browser->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&object)), S_OK);
-    IOleClientSite* site = nullptr;
-    ASSERT_EQ(object->GetClientSite(&site), S_OK);
-    ASSERT_NE(site, nullptr);
-    IDispatch* ambient = nullptr;
-    ASSERT_EQ(site->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&ambient)), S_OK);
+    scoped::ComPtr<IOleObject> object;
+    ASSERT_EQ(browser->QueryInterface(IID_IOleObject, object.ReceiveVoid()), S_OK);
+    scoped::ComPtr<IOleClientSite> site;
+    ASSERT_EQ(object->GetClientSite(site.Receive()), S_OK);
+    ASSERT_TRUE(site);
+    scoped::ComPtr<IDispatch> ambient;
+    ASSERT_EQ(site->QueryInterface(IID_IDispatch, ambient.ReceiveVoid()), S_OK);
     DISPPARAMS none = {nullptr, nullptr, 0, 0};
     VARIANT value;
     ::VariantInit(&value);
@@ -137,10 +136,9 @@ TEST_F(BrowserHost, ControlIsSilentAndItsSiteForbidsScriptsAndControls) {
     EXPECT_EQ(ambient->Invoke(DISPID_AMBIENT_USERMODE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
                               &value, nullptr, nullptr),
               DISP_E_MEMBERNOTFOUND);
-    ambient->Release();
-    site->Release();
-    object->Release();
-    browser->Release();
+    ambient.Reset();
+    site.Reset();
+    object.Reset();
     host->Destroy();
 }
 

@@ -18,6 +18,7 @@
 #include "base/PageFileWriter.h"
 #include "base/Messages.h"
 #include "base/Profile.h"
+#include "base/win32/ScopedHandles.h"
 #include "news/NewsGrabber.h"
 
 namespace {
@@ -90,14 +91,14 @@ TEST_F(WinEngine, ProfileDefaultAndStoredCounts) {
     EXPECT_EQ(stored, (std::vector<unsigned char>{0x0A, 0, 0, 0}));
 
     // The value lives where the window program's settings live.
-    HKEY key = nullptr;
+    scoped::RegistryKey key;
     const std::string path = "Software\\" + m_key + "\\" + ExecutableBaseName().str() + "\\NewsCount";
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS) << path;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.Receive()), ERROR_SUCCESS) << path;
     DWORD type = 0;
     unsigned char bytes[8] = {};
     DWORD size = sizeof bytes;
-    EXPECT_EQ(RegQueryValueExA(key, "NewsCountItem", nullptr, &type, bytes, &size), ERROR_SUCCESS);
-    RegCloseKey(key);
+    EXPECT_EQ(RegQueryValueExA(key.Get(), "NewsCountItem", nullptr, &type, bytes, &size), ERROR_SUCCESS);
+    key.Reset();
     EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
     EXPECT_EQ(size, 4u);
 
@@ -189,9 +190,8 @@ TEST_F(WinEngine, StreamedPageFileIsExactAndReplacesOnlyWhenCommitted) {
     }  // not committed
     EXPECT_TRUE(read() == text);
     WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((dir + "*.tmp").c_str(), &found);
-    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << "a temporary file was left behind";
-    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    const scoped::FindHandle search(FindFirstFileA((dir + "*.tmp").c_str(), &found));
+    EXPECT_FALSE(search) << "a temporary file was left behind";
     DeleteFileA(path.c_str());
     RemoveDirectoryA(dir.c_str());
 }

@@ -88,7 +88,7 @@ void CHtmlViewWnd::OnNcDestroy() {
     MSG ready;  // pages laid out for this view that it will not show
     while (::PeekMessageA(&ready, m_hWnd, PageReadyMessage(), PageReadyMessage(), PM_REMOVE))
         delete reinterpret_cast<LaidOutPage*>(ready.lParam);
-    Default();
+    RequestDefault();
 }
 
 // The options for the view's present width. The bar stays (disabled when

@@ -88,7 +88,7 @@ void CHtmlViewWnd::OnKeyDown(UINT key) {
             return;
         }
     }
-    Default();
+    RequestDefault();
 }
 
 LRESULT CHtmlViewWnd::OnGetDlgCode() { return DLGC_WANTARROWS; }
@@ -111,7 +111,7 @@ void CHtmlViewWnd::OnMouseLeave() {
 
 BOOL CHtmlViewWnd::OnSetCursor(UINT hitTest) {
     if (hitTest != HTCLIENT) {
-        Default();
+        RequestDefault();
         return FALSE;
     }
     POINT point;

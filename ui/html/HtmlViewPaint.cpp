@@ -79,7 +79,7 @@ LRESULT CHtmlViewWnd::OnEraseBackground() {
 
 void CHtmlViewWnd::OnShowWindow() {
     m_marqueePlaced = false;
-    Default();
+    RequestDefault();
 }
 
 // The part of the client area that no window above the view, or above one of
@@ -113,7 +113,7 @@ void CHtmlViewWnd::PlaceMarquee() {
 
 void CHtmlViewWnd::OnTimer(UINT_PTR id) {
     if (id != kMarqueeTimer) {
-        Default();
+        RequestDefault();
         return;
     }
     if (!m_marquee || m_paused) return;

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "base/win32/ScopedHandles.h"
+
 namespace {
 
 // "雁鸣快览 1.0"
@@ -395,19 +397,17 @@ Pixels Grab(const RECT& rect) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, pixels.width, pixels.height, screen, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
-    const DWORD* first = static_cast<const DWORD*>(bits);
-    pixels.data.assign(first, first + static_cast<size_t>(pixels.width) * pixels.height);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
+    {
+        const scoped::WindowDC screen(nullptr);
+        const scoped::MemoryDC memory(screen.Get());
+        void* bits = nullptr;
+        const scoped::Bitmap bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        const scoped::SelectedObject selected(memory.Get(), bitmap.Get());
+        BitBlt(memory.Get(), 0, 0, pixels.width, pixels.height, screen.Get(), rect.left, rect.top, SRCCOPY);
+        GdiFlush();
+        const DWORD* first = static_cast<const DWORD*>(bits);
+        pixels.data.assign(first, first + static_cast<size_t>(pixels.width) * pixels.height);
+    }
     for (DWORD& pixel : pixels.data) pixel &= 0xFFFFFF;
     return pixels;
 }
@@ -433,12 +433,13 @@ Pixels ReferenceMenu(const std::vector<std::wstring>& items, POINT at) {
     HWND owner = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
     if (!owner) Fail("cannot create the reference menu's owner");
-    HMENU menu = CreatePopupMenu();
-    for (size_t i = 0; i < items.size(); ++i)
-        AppendMenuW(menu, MF_STRING, 100 + i, items[i].c_str());
-    SetTimer(owner, 1, 100, &GrabReference);
-    TrackPopupMenu(menu, TPM_RETURNCMD, at.x, at.y, 0, owner, nullptr);
-    DestroyMenu(menu);
+    {
+        const scoped::Menu menu(CreatePopupMenu());
+        for (size_t i = 0; i < items.size(); ++i)
+            AppendMenuW(menu.Get(), MF_STRING, 100 + i, items[i].c_str());
+        SetTimer(owner, 1, 100, &GrabReference);
+        TrackPopupMenu(menu.Get(), TPM_RETURNCMD, at.x, at.y, 0, owner, nullptr);
+    }
     DestroyWindow(owner);
     return g_reference;
 }
@@ -459,14 +460,14 @@ std::string Run(const Args& args) {
     }
     if (name == L"regset") {  // regset KEY NAME VALUE: a string value under HKCU
         Need(args, 3, "regset KEY NAME VALUE");
-        HKEY key = nullptr;
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, args[1].c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-            ERROR_SUCCESS)
+        scoped::RegistryKey key;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, args[1].c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.Receive(),
+                            nullptr) != ERROR_SUCCESS)
             Fail("cannot create the registry key");
         const DWORD size = static_cast<DWORD>((args[3].size() + 1) * sizeof(wchar_t));
-        const LONG rc = RegSetValueExW(key, args[2].c_str(), 0, REG_SZ,
+        const LONG rc = RegSetValueExW(key.Get(), args[2].c_str(), 0, REG_SZ,
                                        reinterpret_cast<const BYTE*>(args[3].c_str()), size);
-        RegCloseKey(key);
+        key.Reset();
         if (rc != ERROR_SUCCESS) Fail("cannot set the registry value");
         return "{}";
     }
@@ -694,15 +695,17 @@ std::string Run(const Args& args) {
     }
     if (name == L"regget") {  // regget HKCU|HKLM KEY NAME: a registry value's type and bytes
         Need(args, 3, "regget HKCU|HKLM KEY NAME");
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(RootKey(args[1]), args[2].c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        scoped::RegistryKey key;
+        if (RegOpenKeyExW(RootKey(args[1]), args[2].c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) {
+            key.Detach();
             return "{\"exists\":false}";
+        }
         DWORD type = 0;
         DWORD size = 0;
-        LONG rc = RegQueryValueExW(key, args[3].c_str(), nullptr, &type, nullptr, &size);
+        LONG rc = RegQueryValueExW(key.Get(), args[3].c_str(), nullptr, &type, nullptr, &size);
         std::vector<BYTE> data(size + sizeof(wchar_t), 0);
-        if (rc == ERROR_SUCCESS) rc = RegQueryValueExW(key, args[3].c_str(), nullptr, &type, data.data(), &size);
-        RegCloseKey(key);
+        if (rc == ERROR_SUCCESS) rc = RegQueryValueExW(key.Get(), args[3].c_str(), nullptr, &type, data.data(), &size);
+        key.Reset();
         if (rc != ERROR_SUCCESS) return "{\"exists\":false}";
         std::string out = "{\"exists\":true,\"type\":" + std::to_string(type) + ",\"hex\":\"" + HexOf(data.data(), size) + "\"";
         if (type == REG_SZ) out += ",\"text\":" + Json(std::wstring(reinterpret_cast<const wchar_t*>(data.data())));
@@ -721,21 +724,24 @@ std::string Run(const Args& args) {
         } else {
             Fail("unknown value type " + Utf8(args[4]));
         }
-        HKEY key = nullptr;
-        if (RegCreateKeyExW(RootKey(args[1]), args[2].c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-            ERROR_SUCCESS)
+        scoped::RegistryKey key;
+        if (RegCreateKeyExW(RootKey(args[1]), args[2].c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.Receive(),
+                            nullptr) != ERROR_SUCCESS)
             Fail("cannot create the registry key");
-        const LONG rc = RegSetValueExW(key, args[3].c_str(), 0, type, data.data(), static_cast<DWORD>(data.size()));
-        RegCloseKey(key);
+        const LONG rc =
+            RegSetValueExW(key.Get(), args[3].c_str(), 0, type, data.data(), static_cast<DWORD>(data.size()));
+        key.Reset();
         if (rc != ERROR_SUCCESS) Fail("cannot set the registry value");
         return "{}";
     }
     if (name == L"regdel") {  // regdel HKCU|HKLM KEY NAME
         Need(args, 3, "regdel HKCU|HKLM KEY NAME");
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(RootKey(args[1]), args[2].c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return "{}";
-        RegDeleteValueW(key, args[3].c_str());
-        RegCloseKey(key);
+        scoped::RegistryKey key;
+        if (RegOpenKeyExW(RootKey(args[1]), args[2].c_str(), 0, KEY_SET_VALUE, key.Receive()) != ERROR_SUCCESS) {
+            key.Detach();
+            return "{}";
+        }
+        RegDeleteValueW(key.Get(), args[3].c_str());
         return "{}";
     }
     if (name == L"record") {  // record FILE ARG...: appends the arguments as one line (a stand-in program)
@@ -743,12 +749,11 @@ std::string Run(const Args& args) {
         std::wstring line;
         for (size_t i = 2; i < args.size(); ++i) line += (i > 2 ? L"\t" : L"") + args[i];
         const std::string bytes = Utf8(line) + "\n";
-        HANDLE file = CreateFileW(args[1].c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) Fail("cannot open " + Utf8(args[1]));
+        const scoped::KernelHandle file(CreateFileW(args[1].c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) Fail("cannot open " + Utf8(args[1]));
         DWORD written = 0;
-        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        CloseHandle(file);
+        WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
         return "{}";
     }
     Fail("unknown command " + Utf8(name));

@@ -1,0 +1,39 @@
+// The news service's categories and the portals whose front pages the
+// program cuts: one row each, read by the grabber, the main window's buttons
+// and the command-line tool.
+#pragma once
+
+#include "base/String.h"
+#include "news/Services.h"
+
+enum class Portal { Sina, Tencent, Phoenix, NetEase };
+
+struct CategoryRow {
+    const char* cls;    // the service's class, also the tool's name for it
+    const char* from;   // the address's "from" value
+    const char* title;  // the page's heading
+    int button;         // the main window's button
+};
+
+// The thirteen categories, in the order of the window's buttons' handlers.
+extern const CategoryRow kCategories[13];
+
+struct PortalRow {
+    Portal portal;
+    const char* name;  // the tool's name for it
+    Service service;
+    const char* path;  // after the service's base address
+    const char* header;
+    const char* blockMarker;  // where the items begin
+    int itemLimit;
+    int button;  // the main window's label
+};
+
+extern const PortalRow kPortals[4];
+
+// Null when no row has the class, name or button.
+const CategoryRow* FindCategory(const CString& cls);
+const CategoryRow* FindCategoryByButton(int button);
+const PortalRow* FindPortal(const CString& name);
+const PortalRow* FindPortalByButton(int button);
+const PortalRow& PortalOf(Portal portal);
