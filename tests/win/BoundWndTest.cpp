@@ -31,14 +31,14 @@ private:
 
     void OnNcCreate() {
         seen.push_back("nccreate");
-        Default();  // DefWindowProc's TRUE lets the window be made
+        RequestDefault();  // DefWindowProc's TRUE lets the window be made
     }
     void OnSize(int width, int height) { seen.push_back("size " + std::to_string(width) + "x" + std::to_string(height)); }
     void OnButton(POINT point) { seen.push_back("down " + std::to_string(point.x) + "," + std::to_string(point.y)); }
     void OnTimer(UINT_PTR id) { seen.push_back("timer " + std::to_string(id)); }
     void OnWheel(int delta) { seen.push_back("wheel " + std::to_string(delta)); }
     void OnKey(UINT key) {
-        if (key != VK_END) return Default();
+        if (key != VK_END) return RequestDefault();
         seen.push_back("end");
     }
     void OnText(const char* text) { seen.push_back(std::string("text ") + text); }
