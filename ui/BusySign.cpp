@@ -29,10 +29,13 @@ void CVantrelDlg::CreateBusySign() {
         if (old) ::SelectObject(dc, old);
         ::ReleaseDC(m_hWnd, dc);
     }
-    const int width = text.cx + 2 * kMargin;
+    // Room to spare: a skin may draw the text wider than the dialog font.
+    const int width = text.cx * 5 / 4 + 2 * kMargin;
     const int height = text.cy + kMargin;
+    // Left of the pane's scroll bar.
+    const int right = area.right - ::GetSystemMetrics(SM_CXVSCROLL) - kMargin;
     const HWND sign = ::CreateWindowExA(0, "STATIC", kBusyText, WS_CHILD | SS_CENTER | SS_NOPREFIX,
-                                        area.right - width - kMargin, area.top + kMargin, width, height, m_hWnd,
+                                        right - width, area.top + kMargin, width, height, m_hWnd,
                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kBusySignId)),
                                         ::GetModuleHandleA(nullptr), nullptr);
     if (!sign) return;

@@ -388,20 +388,29 @@ class CommandThread(Scenario):
         self.assertEqual(self.text(1040), self.address("OutHtml.html"), "an earlier command's page came last")
         self.end_with_key(app, "esc")
 
-    def test_esc_during_a_held_download_ends_the_program_at_once(self):
-        app = self.launch("esc-held")
-        self.wait_until_started()
-        news = self.hold_category()
-        self.press_held(news)
-        started = time.monotonic()
-        RUN.drive("key", "esc", 1043)
-        code = app.wait_exit(WAIT / 1000)
-        elapsed = time.monotonic() - started
-        self.assertIsNotNone(code, "the program did not end")
-        # A program that waited for its download would take until the hold ends.
-        self.assertLess(elapsed, 2.0, "the program took %.2f s to end" % elapsed)
-        left = [name for name in RUN.output_names() if name.lower().endswith(".tmp")]
-        self.assertEqual(left, [], "temporary page files left behind")
+    def test_ending_during_a_held_download_ends_the_program_at_once(self):
+        endings = [
+            ("esc", ["key", "esc", 1043]),
+            # What the tray menu's 退出 sends.
+            ("tray-exit", ["notify", 0x0111, 2, 0]),  # WM_COMMAND, IDCANCEL
+            ("logoff", ["notify", 0x0016, 1, 0x80000000]),  # WM_ENDSESSION, ENDSESSION_LOGOFF
+        ]
+        for label, command in endings:
+            with self.subTest(label):
+                app = self.launch("end-held-" + label)
+                self.wait_until_started()
+                news = self.hold_category()
+                self.press_held(news)
+                started = time.monotonic()
+                RUN.drive(*command)
+                code = app.wait_exit(WAIT / 1000)
+                elapsed = time.monotonic() - started
+                news.release()
+                self.assertIsNotNone(code, "the program did not end")
+                # A program that waited for its download would take until the hold ends.
+                self.assertLess(elapsed, 2.0, "the program took %.2f s to end" % elapsed)
+                left = [name for name in RUN.output_names() if name.lower().endswith(".tmp")]
+                self.assertEqual(left, [], "temporary page files left behind")
 
     def test_a_stopped_service_shows_the_commands_messages_in_order_owned_by_the_window(self):
         service = harness.Service(os.path.join(RUN.work, "stopped-service-2"))
