@@ -11,8 +11,11 @@ variables of harness.py choose the build under measure). For each program:
   category page back for HOLD seconds; the 国内 button is clicked and a second Wine process
   sends WM_NULL to the main window every 5 ms for HOLD + 1 seconds: the longest wait for an
   answer (a wait of 5 s counts as unanswered).
+  Also the longest wait while the busy sign showed before and after it (the download alone,
+  without the click's handler and the pane's navigation at the end).
 - instant: the service answers at once; ROUNDS times, from the search page, the time from a
-  click on 国内 to the main pane showing its page (median, and the range).
+  click on 国内 to the main pane showing its page (median, and the range). The rounds go in
+  BLOCKS, the two programs taking turns, so that a change in the machine's load falls on both.
 """
 
 import argparse
@@ -86,15 +89,17 @@ def end(run, app):
 def measure_held(run, label, exe, urls, seconds):
     app = launch(run, label + "-held", exe, urls)
     try:
-        results = run.drive_many([["tap", CIVIL_BUTTON], ["responsive", int((seconds + 1) * 1000), 5]],
-                                 timeout=seconds + 120)
-        return results[1]
+        duration = int((seconds + 1) * 1000)
+        # The same measure with nothing to do first: what the machine itself costs.
+        idle = run.drive("responsive", duration, 5)
+        results = run.drive_many([["tap", CIVIL_BUTTON], ["responsive", duration, 5]], timeout=seconds + 120)
+        return dict(results[1], idle_longest_ms=idle["longest_ms"])
     finally:
         end(run, app)
 
 
 def measure_instant(run, label, exe, urls, rounds):
-    app = launch(run, label + "-instant", exe, urls)
+    app = launch(run, label, exe, urls)
     times = []
     try:
         search_page = run.output_dir() + "OutHtml.html"
@@ -114,6 +119,7 @@ def main():
     parser.add_argument("--other", required=True, help="the other build's Vantrel.exe (beside its DLLs and img.html)")
     parser.add_argument("--rounds", type=int, default=20)
     parser.add_argument("--hold", type=float, default=6.0)
+    parser.add_argument("--blocks", type=int, default=4)
     args = parser.parse_args()
 
     run = harness.start_run()
@@ -121,18 +127,22 @@ def main():
     try:
         held_service, held_urls = start_held_service(os.path.join(run.work, "bench"), args.hold)
         programs = [("this", harness.INSTALL_DIR + "\\Vantrel.exe"), ("other", install_other(run, args.other))]
-        report = {}
-        for label, exe in programs:
-            held = measure_held(run, label, exe, held_urls, args.hold)
-            times = measure_instant(run, label, exe, run.service.urls, args.rounds)
-            report[label] = {"held": held, "click_to_pane_ms": times}
+        report = {label: {"held": measure_held(run, label, exe, held_urls, args.hold), "click_to_pane_ms": []}
+                  for label, exe in programs}
+        for block in range(args.blocks):
+            rounds = args.rounds // args.blocks + (1 if block < args.rounds % args.blocks else 0)
+            for label, exe in (programs if block % 2 == 0 else programs[::-1]):
+                report[label]["click_to_pane_ms"] += measure_instant(run, "%s-%d" % (label, block), exe,
+                                                                     run.service.urls, rounds)
         print(json.dumps(report, indent=1))
-        print("%-6s %28s %12s %10s %22s" % ("build", "longest WM_NULL wait (ms)", "unanswered", "median", "click-to-pane range"))
+        print("%-6s %10s %12s %12s %11s %12s %22s" % ("build", "idle (ms)", "longest (ms)", "downloading",
+                                                      "unanswered", "median (ms)", "click-to-pane range"))
         for label, figures in report.items():
             times = figures["click_to_pane_ms"]
-            print("%-6s %28.1f %12d %10.1f %10.1f .. %8.1f" % (
-                label, figures["held"]["longest_ms"], figures["held"]["unanswered"], statistics.median(times),
-                min(times), max(times)))
+            held = figures["held"]
+            print("%-6s %10.1f %12.1f %12.1f %11d %12.1f %10.1f .. %8.1f" % (
+                label, held["idle_longest_ms"], held["longest_ms"], held["longest_busy_ms"], held["unanswered"],
+                statistics.median(times), min(times), max(times)))
     finally:
         if held_service:
             held_service.terminate()

@@ -96,9 +96,8 @@ TEST_F(ThreadSeams, CancelledThreadDownloadsFailAtOnceAndOtherThreadsStillDownlo
         const ScopedDownloadCancel bind(cancel);
         EXPECT_EQ(DownloadUrl("http://127.0.0.1:1/", [](const char*, size_t) {}), DownloadResult::OpenFailed);
         EXPECT_EQ(asked, 0);
-        const DownloadResult other =
-            std::async(std::launch::async, [] { return DownloadUrl("http://127.0.0.1:1/", [](const char*, size_t) {}); })
-                .get();
+        const auto download = [] { return DownloadUrl("http://127.0.0.1:1/", [](const char*, size_t) {}); };
+        const DownloadResult other = std::async(std::launch::async, download).get();
         EXPECT_EQ(other, DownloadResult::Complete);
         EXPECT_EQ(asked, 1);
     }

@@ -537,10 +537,12 @@ std::string Run(const Args& args) {
         const DWORD pause = static_cast<DWORD>(Number(args[2], "pause"));
         const DWORD start = GetTickCount();
         double longest = 0;
+        double longestBusy = 0;  // while the busy sign showed before and after: the download alone
         int count = 0;
         int unanswered = 0;
         int busy = 0;
         while (GetTickCount() - start < duration) {
+            const bool busyBefore = Busy();
             LARGE_INTEGER from, to;
             QueryPerformanceCounter(&from);
             if (!Answers(5000)) ++unanswered;
@@ -548,12 +550,16 @@ std::string Run(const Args& args) {
             const double ms = Milliseconds(from, to);
             if (ms > longest) longest = ms;
             ++count;
-            if (Busy()) ++busy;
+            if (Busy()) {
+                ++busy;
+                if (busyBefore && ms > longestBusy) longestBusy = ms;
+            }
             Sleep(pause);
         }
-        char buffer[160];
-        std::snprintf(buffer, sizeof buffer, "{\"longest_ms\":%.3f,\"count\":%d,\"unanswered\":%d,\"busy\":%d}",
-                      longest, count, unanswered, busy);
+        char buffer[200];
+        std::snprintf(buffer, sizeof buffer,
+                      "{\"longest_ms\":%.3f,\"longest_busy_ms\":%.3f,\"count\":%d,\"unanswered\":%d,\"busy\":%d}",
+                      longest, longestBusy, count, unanswered, busy);
         return buffer;
     }
     if (name == L"cursor") {  // cursor X Y: puts the mouse pointer there (away from the ticker, say)
@@ -575,10 +581,14 @@ std::string Run(const Args& args) {
         QueryPerformanceCounter(&from);
         ClickControl(Control(Number(args[1], "id")));
         const DWORD start = GetTickCount();
-        while (TextOf(pane) != args[3]) {
+        // The pane's address as the server keeps it: polling it asks nothing of the program's
+        // threads. The pane takes it as its navigation starts; the answer to a WM_NULL comes
+        // once the handler that navigates has ended.
+        while (Caption(pane) != args[3]) {
             if (GetTickCount() - start > timeout) Fail("the pane did not show the page");
             Sleep(1);
         }
+        if (!Answers(timeout)) Fail("the program does not answer");
         QueryPerformanceCounter(&to);
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "{\"ms\":%.3f}", Milliseconds(from, to));
