@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <mutex>
 
 #include "base/String.h"
 
@@ -32,3 +33,54 @@ DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, co
 // previous one.
 using Downloader = std::function<DownloadResult(const CString& url, const ChunkSink& sink)>;
 Downloader SetDownloader(Downloader downloader);
+
+// Lets one thread abandon another thread's downloads: the thread that
+// downloads binds the cancel (ScopedDownloadCancel); any thread may trigger
+// it. A download in progress then fails as soon as the platform breaks its
+// blocked call off, and every later download of that thread fails at once.
+class DownloadCancel {
+public:
+    DownloadCancel() = default;
+    DownloadCancel(const DownloadCancel&) = delete;
+    DownloadCancel& operator=(const DownloadCancel&) = delete;
+
+    void Cancel();
+    bool Cancelled() const;
+
+private:
+    friend class DownloadAbortHook;
+    mutable std::mutex m_mutex;
+    bool m_cancelled = false;
+    // What breaks the running download off; set by its DownloadAbortHook.
+    const std::function<void()>* m_abort = nullptr;
+};
+
+// Binds cancel to the calling thread's downloads while it lives.
+class ScopedDownloadCancel {
+public:
+    explicit ScopedDownloadCancel(DownloadCancel& cancel);
+    ~ScopedDownloadCancel();
+    ScopedDownloadCancel(const ScopedDownloadCancel&) = delete;
+    ScopedDownloadCancel& operator=(const ScopedDownloadCancel&) = delete;
+
+private:
+    DownloadCancel* m_previous;
+};
+
+// Held by a platform download while it may block: abort runs once, on the
+// cancelling thread (or at once when the cancel came first), and never after
+// the hook is gone. Without a bound cancel it does nothing.
+class DownloadAbortHook {
+public:
+    explicit DownloadAbortHook(std::function<void()> abort);
+    ~DownloadAbortHook();
+    DownloadAbortHook(const DownloadAbortHook&) = delete;
+    DownloadAbortHook& operator=(const DownloadAbortHook&) = delete;
+
+    // Whether the download was cancelled (its handles may be closed).
+    bool Cancelled() const;
+
+private:
+    DownloadCancel* m_cancel;
+    std::function<void()> m_abort;
+};

@@ -19,7 +19,17 @@ MessageSink& Sink() {
     return sink;
 }
 
+// The innermost ScopedThreadMessageSink of this thread, if any.
+thread_local const MessageSink* t_threadSink = nullptr;
+
 }  // namespace
+
+ScopedThreadMessageSink::ScopedThreadMessageSink(MessageSink sink)
+    : m_sink(std::move(sink)), m_previous(t_threadSink) {
+    t_threadSink = &m_sink;
+}
+
+ScopedThreadMessageSink::~ScopedThreadMessageSink() { t_threadSink = m_previous; }
 
 MessageSink SetMessageSink(MessageSink sink) {
     std::lock_guard<std::mutex> lock(SinkMutex());
@@ -28,6 +38,10 @@ MessageSink SetMessageSink(MessageSink sink) {
 }
 
 void ShowMessage(const CString& text) {
+    if (t_threadSink) {
+        if (*t_threadSink) (*t_threadSink)(text);
+        return;
+    }
     MessageSink sink;
     {
         std::lock_guard<std::mutex> lock(SinkMutex());

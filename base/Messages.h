@@ -11,6 +11,20 @@ using MessageSink = std::function<void(const CString& text)>;
 // Installs the sink for the whole process; returns the previous one.
 MessageSink SetMessageSink(MessageSink sink);
 
+// Sends the calling thread's messages to sink instead, while it lives: a
+// worker thread has another thread show them. Scopes nest.
+class ScopedThreadMessageSink {
+public:
+    explicit ScopedThreadMessageSink(MessageSink sink);
+    ~ScopedThreadMessageSink();
+    ScopedThreadMessageSink(const ScopedThreadMessageSink&) = delete;
+    ScopedThreadMessageSink& operator=(const ScopedThreadMessageSink&) = delete;
+
+private:
+    MessageSink m_sink;
+    const MessageSink* m_previous;
+};
+
 // Shows text with an OK button (or its equivalent) and returns when the user
 // has seen it.
 void ShowMessage(const CString& text);

@@ -77,6 +77,8 @@ void CNewsGrabber::LookupWeather(CString city, ITextLine* line1, ITextLine* line
             Show(line1, LineOf(m_weather[0]));
             Show(line2, LineOf(m_weather[1]));
             Show(line3, LineOf(m_weather[2]));
+            // No fourth record: an earlier city's must not stand under this one.
+            Show(line4, "");
             return;
         case 2:
             CutSpecialRecord(cutter, m_weather[0]);
@@ -97,4 +99,5 @@ void CNewsGrabber::LookupWeather(CString city, ITextLine* line1, ITextLine* line
     Show(line1, kFallback);
     Show(line2, "");
     Show(line3, "");
+    Show(line4, "");
 }

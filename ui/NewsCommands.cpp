@@ -1,6 +1,7 @@
 // The commands that build a page file and show it in the main pane. Each
-// runs to its end on the user-interface thread; the window waits, with the
-// wait cursor, while the grabber downloads.
+// downloads and builds on the command thread (CommandRunner.h); the window
+// keeps answering, shows the wait cursor and the busy sign, and finishes the
+// command: the lines it recorded, then the main pane.
 #include "base/Messages.h"
 #include "res/resource.h"
 #include "ui/VantrelDlg.h"
@@ -8,16 +9,50 @@
 
 void CVantrelDlg::NavigateMainPane(const char* fileName) { m_viewMain.Navigate(m_strOutputDir + fileName); }
 
+void CVantrelDlg::RunCommand(CommandWork work, const char* pageFile) {
+    if (m_runner.Started()) {
+        m_runner.Submit(std::move(work), pageFile);
+        ShowBusy(true);
+        return;
+    }
+    // Without a command thread the window does the work itself, as it waits.
+    CWaitCursor wait;
+    CommandResult result;
+    result.pageFile = pageFile;
+    work(m_grabber, result);
+    FinishCommand(result, true);
+}
+
+void CVantrelDlg::FinishCommand(const CommandResult& result, bool latest) {
+    for (int i = 0; i < 5; ++i)
+        if (result.lines[i].Written()) m_infoLines[i].SetWindowText(result.lines[i].Text());
+    // An earlier command's page never replaces a later one's.
+    if (latest) NavigateMainPane(result.pageFile);
+}
+
+LRESULT CVantrelDlg::OnCommandEnded(WPARAM, LPARAM) {
+    for (const CommandResult& result : m_runner.TakeFinished()) FinishCommand(result, m_runner.IsLatest(result.serial));
+    if (!m_runner.Busy()) ShowBusy(false);
+    return 0;
+}
+
+LRESULT CVantrelDlg::OnCommandMessageBox(WPARAM, LPARAM request) {
+    m_runner.ShowRequestedMessage(request);
+    return 0;
+}
+
 void CVantrelDlg::OnSelchangeCityList() {
     const int index = m_listCities.GetCurSel();
     if (index == LB_ERR) return;
     // Byte for byte as the list holds it; each lookup gets its own copy.
     const CString city = m_listCities.GetText(index);
-    CWaitCursor wait;
-    m_grabber.SearchNews(city);
-    m_grabber.LookupWeather(city, &m_infoLines[0], &m_infoLines[1], &m_infoLines[2], &m_infoLines[3]);
-    m_grabber.LookupAreaCode(city, &m_infoLines[4]);
-    NavigateMainPane(kSearchFile);
+    RunCommand(
+        [city](CNewsGrabber& grabber, CommandResult& result) {
+            grabber.SearchNews(city);
+            grabber.LookupWeather(city, &result.lines[0], &result.lines[1], &result.lines[2], &result.lines[3]);
+            grabber.LookupAreaCode(city, &result.lines[4]);
+        },
+        kSearchFile);
 }
 
 void CVantrelDlg::OnSearch() {
@@ -27,29 +62,23 @@ void CVantrelDlg::OnSearch() {
         ShowMessage("请输入关键字");
         return;
     }
-    CWaitCursor wait;
-    m_grabber.SearchNews(keyword);
-    NavigateMainPane(kSearchFile);
+    RunCommand([keyword](CNewsGrabber& grabber, CommandResult&) { grabber.SearchNews(keyword); }, kSearchFile);
 }
 
 void CVantrelDlg::OnHeadline() {
-    CWaitCursor wait;
-    m_grabber.BuildHeadlinePage();
-    NavigateMainPane(kHeadlineFile);
+    RunCommand([](CNewsGrabber& grabber, CommandResult&) { grabber.BuildHeadlinePage(); }, kHeadlineFile);
 }
 
 void CVantrelDlg::OnCategory(UINT id) {
     const CategoryRow* category = FindCategoryByButton(static_cast<int>(id));
     if (!category) return;
-    CWaitCursor wait;
-    m_grabber.BuildCategoryPage(*category);
-    NavigateMainPane(kHeadlineFile);
+    RunCommand([category](CNewsGrabber& grabber, CommandResult&) { grabber.BuildCategoryPage(*category); },
+               kHeadlineFile);
 }
 
 void CVantrelDlg::OnPortal(UINT id) {
     const PortalRow* portal = FindPortalByButton(static_cast<int>(id));
     if (!portal) return;
-    CWaitCursor wait;
-    m_grabber.BuildPortalPage(portal->portal);
-    NavigateMainPane(kHeadlineFile);
+    const Portal which = portal->portal;
+    RunCommand([which](CNewsGrabber& grabber, CommandResult&) { grabber.BuildPortalPage(which); }, kHeadlineFile);
 }

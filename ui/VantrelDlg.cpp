@@ -52,6 +52,10 @@ const MessageEntry<CVantrelDlg> CVantrelDlg::kMessages[] = {
     OnEvent<CVantrelDlg>(WM_CLOSE, &CVantrelDlg::OnClose),
     OnEvent<CVantrelDlg>(WM_DESTROY, &CVantrelDlg::OnDestroy),
     OnMessage<CVantrelDlg>(kNavigatePaneMessage, &CVantrelDlg::OnNavigatePane),
+    OnMessage<CVantrelDlg>(kCommandEndedMessage, &CVantrelDlg::OnCommandEnded),
+    OnMessage<CVantrelDlg>(kCommandMessageBoxMessage, &CVantrelDlg::OnCommandMessageBox),
+    OnMessage<CVantrelDlg>(WM_SETCURSOR, &CVantrelDlg::OnSetCursor),
+    OnMessage<CVantrelDlg>(WM_ENDSESSION, &CVantrelDlg::OnEndSession),
 };
 
 CVantrelDlg::CVantrelDlg(CWnd* parent)
@@ -98,9 +102,12 @@ BOOL CVantrelDlg::OnInitDialog() {
     SetButtonIcons();
     RaiseTickerFrames();
 
-    // The output directory does not change from here on; the worker gets
-    // its own copy of it.
+    CreateBusySign();
+
+    // The output directory does not change from here on; the worker and
+    // the command thread get their own copies of it.
     StartStartupWorker(m_hWnd, m_strOutputDir);
+    m_runner.Start(m_hWnd, m_strOutputDir);
     return TRUE;
 }
 
@@ -165,11 +172,32 @@ void CVantrelDlg::OnSettings() {
         m_listCities.Invalidate(TRUE);
         // The dialog has stored the count; the start-up worker's grabber is
         // not told.
-        m_grabber.SetNewsCount(ReadNewsCount());
+        const int count = ReadNewsCount();
+        m_grabber.SetNewsCount(count);
+        m_runner.SetNewsCount(count);
     }
 }
 
+void CVantrelDlg::OnOK() {
+    if (::GetFocus() == m_editKeyword.GetSafeHwnd()) {
+        OnSearch();
+        return;
+    }
+    CDialog::OnOK();
+}
+
+LRESULT CVantrelDlg::OnEndSession(WPARAM ending, LPARAM) {
+    // The session ends: the program ends now, a download abandoned.
+    if (ending) {
+        m_runner.Stop();
+        EndDialog(IDCANCEL);
+    }
+    return 0;
+}
+
 void CVantrelDlg::OnDestroy() {
+    // First: from here on the command thread touches no window.
+    m_runner.Stop();
     RemoveTrayIcon();
     DiscardPaneRequests(m_hWnd);
     RequestDefault();

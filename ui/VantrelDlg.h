@@ -1,14 +1,19 @@
-// CVantrelDlg: the main window (template 102). It owns the main grabber and
-// the output directory, sets its controls up, starts the start-up worker
-// and routes every user command to its handler.
+// CVantrelDlg: the main window (template 102). It owns the output directory,
+// the window thread's grabber (region file and city list) and the command
+// runner, sets its controls up, starts the start-up worker and routes every
+// user command to its handler.
 #pragma once
 
 #include "news/NewsGrabber.h"
 #include "ui/DisplayControls.h"
+#include "ui/CommandRunner.h"
 #include "ui/DrawStatic.h"
 #include "ui/NewsHtmlView.h"
 #include "wnd/Controls.h"
 #include "wnd/Dialog.h"
+
+// The control id of the busy sign, made at run time (not in the template).
+const int kBusySignId = 1200;
 
 class CVantrelDlg : public CDialog {
 public:
@@ -19,6 +24,8 @@ protected:
     void DoDataExchange() override;
     BOOL OnInitDialog() override;
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    // Enter: in the keyword edit it searches; elsewhere it ends the program.
+    void OnOK() override;
 
 private:
     // Window (VantrelDlg.cpp)
@@ -28,6 +35,7 @@ private:
     void OnSetfocusKeyword();
     void OnSettings();
     void OnDestroy();
+    LRESULT OnEndSession(WPARAM ending, LPARAM);
     LRESULT OnNavigatePane(WPARAM, LPARAM request);
     void SetButtonIcons();
     void RaiseTickerFrames();
@@ -55,6 +63,15 @@ private:
     void OnCategory(UINT id);
     void OnPortal(UINT id);
     void NavigateMainPane(const char* fileName);
+    void RunCommand(CommandWork work, const char* pageFile);
+    void FinishCommand(const CommandResult& result, bool latest);
+    LRESULT OnCommandEnded(WPARAM, LPARAM);
+    LRESULT OnCommandMessageBox(WPARAM, LPARAM request);
+
+    // While a command runs (BusySign.cpp)
+    void CreateBusySign();
+    void ShowBusy(bool busy);
+    LRESULT OnSetCursor(WPARAM window, LPARAM hitAndMessage);
 
     static const MessageEntry<CVantrelDlg> kMessages[];
     // Shown in the keyword edit until it first gains the focus.
@@ -69,7 +86,11 @@ private:
 
     HICON m_hIcon;
     CCityListBox m_listCities;
+    // Used on the window's thread only; the commands have the runner's.
     CNewsGrabber m_grabber;
+    CCommandRunner m_runner;
+    // "正在下载…" in the main pane's corner while a command runs.
+    CWnd m_busySign;
     CNewsHtmlView m_viewMain;
     CNewsHtmlView m_viewTicker;
     CEdit m_editKeyword;

@@ -27,6 +27,12 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return length;
 }
 
+// Asked by curl while the transfer runs, also while it waits for bytes:
+// non-zero abandons it.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const DownloadAbortHook*>(user)->Cancelled() ? 1 : 0;
+}
+
 bool GlobalInit() {
     static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     return ok;
@@ -52,6 +58,11 @@ DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, co
     curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    // curl has no handle another thread may close: the transfer asks.
+    const DownloadAbortHook abortHook([] {});
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abortHook);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     const CURLcode code = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

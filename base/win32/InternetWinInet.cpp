@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <atomic>
 #include <vector>
 
 #include "base/File.h"
@@ -12,13 +13,21 @@ namespace {
 class InternetHandle {
 public:
     explicit InternetHandle(HINTERNET handle) : m_handle(handle) {}
-    ~InternetHandle() { if (m_handle) InternetCloseHandle(m_handle); }
+    ~InternetHandle() { Close(); }
     InternetHandle(const InternetHandle&) = delete;
     InternetHandle& operator=(const InternetHandle&) = delete;
-    HINTERNET get() const { return m_handle; }
+    HINTERNET get() const { return m_handle.load(); }
+    void Reset(HINTERNET handle) { m_handle.store(handle); }
+    // Once, on whichever thread comes first: a cancel closes the handle to
+    // break a blocked call off.
+    void Close() {
+        if (const HINTERNET handle = m_handle.exchange(nullptr)) InternetCloseHandle(handle);
+    }
+    // Drops a handle that closing its parent has already ended.
+    void Forget() { m_handle.store(nullptr); }
 
 private:
-    HINTERNET m_handle;
+    std::atomic<HINTERNET> m_handle;
 };
 
 }  // namespace
@@ -34,7 +43,16 @@ DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, co
     InternetSetOptionA(session.get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
     InternetSetOptionA(session.get(), INTERNET_OPTION_SEND_TIMEOUT, &timeout, sizeof timeout);
 
-    InternetHandle file(InternetOpenUrlA(session.get(), url.c_str(), nullptr, 0, INTERNET_FLAG_TRANSFER_ASCII, 1));
+    // A cancel from another thread closes the request and the session: a
+    // blocked open or read then fails.
+    InternetHandle file(nullptr);
+    const DownloadAbortHook abortHook([&file, &session] {
+        file.Close();
+        session.Close();
+    });
+    file.Reset(InternetOpenUrlA(session.get(), url.c_str(), nullptr, 0, INTERNET_FLAG_TRANSFER_ASCII, 1));
+    // Opened just as a cancel closed the session, which ended it too.
+    if (abortHook.Cancelled()) file.Forget();
     if (!file.get()) return DownloadResult::OpenFailed;
 
     DWORD announced = 0;

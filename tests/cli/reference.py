@@ -291,11 +291,13 @@ def weather_records(page: bytes):
 
 
 def weather(page: bytes):
-    """The lines the lookup writes, as (number, text) pairs."""
+    """The lines the lookup writes, as (number, text) pairs; line 4 is emptied when no fourth
+    record is cut."""
     records = weather_records(page)
     if records is None:
-        return [(1, gbk("暂时无此城市的气象信息")), (2, b""), (3, b"")]
-    return [(i + 1, b"  ".join(r)) for i, r in enumerate(records)]
+        return [(1, gbk("暂时无此城市的气象信息")), (2, b""), (3, b""), (4, b"")]
+    lines = [(i + 1, b"  ".join(r)) for i, r in enumerate(records)]
+    return lines + [(4, b"")] if len(lines) == 3 else lines
 
 
 def areacode(page: bytes) -> bytes:

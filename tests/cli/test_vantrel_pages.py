@@ -107,6 +107,8 @@ class VantrelPages(unittest.TestCase):
                 expected = ref.weather(ref.fetch(ref.web_query(web, city, "天气")))
                 lines = ["%d\t%s" % (n, text.decode("gbk")) for n, text in expected]
                 self.assertEqual(done.stdout.decode("utf-8").splitlines(), lines)
+                if city == "成都":  # three records: line 4 is written, empty
+                    self.assertEqual(done.stdout.decode("utf-8").splitlines()[-1], "4\t")
         self.assertEqual(len(ref.weather(ref.fetch(ref.web_query(web, "北京", "天气")))), 4)
         for city, code in (("北京", "010"), ("香港", "00852"), ("西沙", "未找到区号信息")):
             with self.subTest(city):

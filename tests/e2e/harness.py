@@ -150,7 +150,10 @@ class Gate:
         handler.send_header("Connection", "close")
         handler.end_headers()
         if method != "HEAD":
-            handler.wfile.write(data)
+            try:
+                handler.wfile.write(data)
+            except OSError:
+                pass  # a held answer whose program has ended meanwhile
 
     def hold(self, predicate):
         with self._lock:
@@ -524,6 +527,20 @@ class Harness:
     def screenshot(self, name):
         """The main window (with its message boxes, if they lie on it) as e2e-shots/NAME.png."""
         return self.grab(name, self.drive("window")["rect"])
+
+    def pixels(self, rect):
+        """The raw pixels (PPM bytes) of a screen rectangle (left, top, right, bottom)."""
+        crop = "%dx%d+%d+%d" % (rect[2] - rect[0], rect[3] - rect[1], rect[0], rect[1])
+        done = subprocess.run(["import", "-window", "root", "-crop", crop, "+repage", "ppm:-"],
+                              env=dict(os.environ, DISPLAY=self.display), stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=60)
+        if done.returncode != 0 or not done.stdout:
+            raise HarnessError("grabbing the screen failed (is ImageMagick installed?)")
+        return done.stdout
+
+    def output_names(self):
+        """The names of the files in the program's output directory."""
+        return os.listdir(os.path.dirname(self.output_file("x")))
 
     def grab(self, name, rect, margin=0):
         """The screen rectangle (left, top, right, bottom), grown by MARGIN, as e2e-shots/NAME.png."""

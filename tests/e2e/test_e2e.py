@@ -8,6 +8,7 @@ request passes a recording gate of the harness). Screenshots go to <build>/e2e-s
 
 import os
 import sys
+import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -159,8 +160,8 @@ class RegionsAndCities(Scenario):
             RUN.drive("click", label)
             self.assertEqual(RUN.drive("items", 1037)["items"], items, "label %d" % label)
 
-        # 北京 (two weather blocks: four lines), then 成都 (one block: three lines, the fourth
-        # keeps 北京's).
+        # 北京 (two weather blocks: four lines), then 成都 (one block: three lines, and the
+        # fourth emptied, never 北京's fourth day).
         lines = {}
         for city, code in (("北京", "010"), ("成都", "028")):
             with self.subTest(city=city):
@@ -182,6 +183,8 @@ class RegionsAndCities(Scenario):
                     lines[1046 + number] = text.decode("gbk")
                 for control in (1047, 1048, 1049, 1050):
                     self.assertEqual(self.text(control), lines.get(control, ""), "weather line %d" % control)
+                if city == "成都":
+                    self.assertEqual(self.text(1050), "", "weather line 4 after a three-record city")
                 area = ref.areacode(self.upstream("websearch", area_query)).decode("gbk")
                 self.assertEqual(area, code)
                 self.assertEqual(self.text(1051), area)
@@ -193,9 +196,22 @@ class RegionsAndCities(Scenario):
                 self.wait_text(1040, self.address("SearchTopNewshtml.html"), SETTLED)
         RUN.screenshot("city")
 
-        # Enter in the keyword edit ends the program.
+        # Enter in the keyword edit searches, as the search button does; the program keeps
+        # running, and Esc ends it.
+        RUN.drive("click", 1045)
+        self.wait_text(1040, self.address("SearchTopNewshtml.html"), SETTLED)
         RUN.drive("focus", 1043)
-        self.end_with_key(app, "enter", 1043)
+        RUN.drive("settext", 1043, "黄河")
+        mark = len(RUN.journal)
+        RUN.drive("key", "enter", 1043)
+        self.wait_text(1040, self.address("OutHtml.html"), SETTLED)
+        RUN.drive("sync")
+        self.assertTrue(app.alive(), "Enter in the keyword edit ended the program")
+        self.assertEqual(self.boxes(), [])
+        self.assertEqual([(s, t) for s, _m, t in RUN.requests_since(mark)], [("news", search_target("黄河"))])
+        files, _toggle = ref.search(RUN.service.urls["news"], ["黄河"], 10)
+        self.assertEqual(RUN.read_output("OutHtml.html"), files[0])
+        self.end_with_key(app, "esc")
 
     def wait_items(self, expected):
         """The list's items once they equal EXPECTED, or whatever they are at the deadline."""
@@ -277,6 +293,155 @@ class ServiceStopped(Scenario):
         self.wait_text(1040, self.address("SearchTopNewshtml.html"), SETTLED)
 
         self.end_with_key(app, "esc")
+
+
+CIVIL = "/n?cmd=4&class=civilnews&pn=1&from=tab"
+BUSY_SIGN = 1200
+# The longest a sent WM_NULL may wait while a command downloads: a bound for a window that
+# answers, far below a download held for seconds.
+ANSWER_BOUND_MS = 300
+
+
+class CommandThread(Scenario):
+    """Commands download on the program's command thread: the window keeps answering."""
+
+    def hold_category(self):
+        news = RUN.gates["news"]
+        news.hold(lambda target: target == CIVIL)
+        self.addCleanup(news.release)
+        return news
+
+    def press_held(self, news, control=1061):
+        RUN.drive("press", control)
+        self.assertEqual(news.wait_for(lambda target: target == CIVIL, WAIT / 1000), CIVIL,
+                         "the category page was never asked for")
+
+    def search_from_the_edit(self, keyword):
+        RUN.drive("settext", 1043, keyword)
+        RUN.drive("click", 1044)
+        self.wait_text(1040, self.address("OutHtml.html"), SETTLED)
+
+    def test_window_answers_and_the_ticker_moves_while_a_page_is_held(self):
+        app = self.launch("held")
+        self.wait_until_started()
+        self.search_from_the_edit("长江")
+        news = self.hold_category()
+        mark = len(RUN.journal)
+        self.press_held(news)
+
+        sign = RUN.drive("control", BUSY_SIGN)
+        self.assertEqual((sign["visible"], sign["text"]), (True, "正在下载…"))
+        self.assertEqual(self.text(1040), self.address("OutHtml.html"), "the pane changed before the page came")
+        answers = RUN.drive("responsive", 2000, 20)
+        self.assertEqual(answers["unanswered"], 0, answers)
+        self.assertLess(answers["longest_ms"], ANSWER_BOUND_MS, answers)
+        self.assertEqual(answers["busy"], answers["count"], "the download ended while it was held")
+        # The ticker's marquee scrolls (and stops under the mouse: the pointer goes away).
+        RUN.drive("cursor", 0, 0)
+        ticker = RUN.drive("control", 1074)["rect"]
+        first = RUN.pixels(ticker)
+        RUN.drive("ping", 1000)
+        second = None
+        for _ in range(20):
+            second = RUN.pixels(ticker)
+            if second != first:
+                break
+        self.assertNotEqual(first, second, "the ticker stood still during the download")
+        RUN.screenshot("held")
+
+        news.release()
+        RUN.drive("sync")
+        self.assertFalse(RUN.drive("busy")["busy"])
+        self.assertFalse(RUN.drive("control", BUSY_SIGN)["visible"])
+        self.assertEqual(self.boxes(), [])
+        self.assertEqual([(s, t) for s, _m, t in RUN.requests_since(mark)], [("news", CIVIL)])
+        self.assertEqual(RUN.read_output("SearchTopNewshtml.html"),
+                         ref.category(self.upstream("news", CIVIL), "最新国内新闻"))
+        self.wait_text(1040, self.address("SearchTopNewshtml.html"), SETTLED)
+        self.end_with_key(app, "esc")
+
+    def test_the_last_command_clicked_is_the_page_that_stays(self):
+        app = self.launch("clicks")
+        self.wait_until_started()
+        news = self.hold_category()
+        mark = len(RUN.journal)
+        # 国内 held; 国际 clicked while it runs, then a search clicked while 国际 waits.
+        self.press_held(news)
+        RUN.drive("press", 1060)
+        RUN.drive("settext", 1043, "黄河")
+        RUN.drive("press", 1044)
+        self.assertTrue(RUN.drive("busy")["busy"])
+        news.release()
+        RUN.drive("sync")
+
+        # In click order, the waiting 国际 replaced by the newer search; the held page is written
+        # and the search's page is the one shown.
+        self.assertEqual([(s, t) for s, _m, t in RUN.requests_since(mark)],
+                         [("news", CIVIL), ("news", search_target("黄河"))])
+        self.assertEqual(self.boxes(), [])
+        self.assertEqual(self.text(1040), self.address("OutHtml.html"))
+        files, _toggle = ref.search(RUN.service.urls["news"], ["黄河"], 10)
+        self.assertEqual(RUN.read_output("OutHtml.html"), files[0])
+        self.assertEqual(RUN.read_output("SearchTopNewshtml.html"),
+                         ref.category(self.upstream("news", CIVIL), "最新国内新闻"))
+        RUN.drive("ping", 1000)
+        self.assertEqual(self.text(1040), self.address("OutHtml.html"), "an earlier command's page came last")
+        self.end_with_key(app, "esc")
+
+    def test_ending_during_a_held_download_ends_the_program_at_once(self):
+        endings = [
+            ("esc", ["key", "esc", 1043]),
+            # What the tray menu's 退出 sends.
+            ("tray-exit", ["notify", 0x0111, 2, 0]),  # WM_COMMAND, IDCANCEL
+            ("logoff", ["notify", 0x0016, 1, 0x80000000]),  # WM_ENDSESSION, ENDSESSION_LOGOFF
+        ]
+        for label, command in endings:
+            with self.subTest(label):
+                app = self.launch("end-held-" + label)
+                self.wait_until_started()
+                news = self.hold_category()
+                self.press_held(news)
+                started = time.monotonic()
+                RUN.drive(*command)
+                code = app.wait_exit(WAIT / 1000)
+                elapsed = time.monotonic() - started
+                news.release()
+                self.assertIsNotNone(code, "the program did not end")
+                # A program that waited for its download would take until the hold ends.
+                self.assertLess(elapsed, 2.0, "the program took %.2f s to end" % elapsed)
+                left = [name for name in RUN.output_names() if name.lower().endswith(".tmp")]
+                self.assertEqual(left, [], "temporary page files left behind")
+
+    def test_a_stopped_service_shows_the_commands_messages_in_order_owned_by_the_window(self):
+        service = harness.Service(os.path.join(RUN.work, "stopped-service-2"))
+        service.start()
+        service.stop()
+        app = self.launch("stopped-owned", services=service.urls)
+        self.take_boxes(4)  # the start-up worker's, checked in ServiceStopped
+        self.wait_until_started()
+
+        RUN.drive("click", 1003)
+        RUN.drive("select", 1037, 0)
+        self.assertEqual(self.take_owned_boxes(6), [["CInternetException"], ["fail"]] * 3)
+        self.assertEqual(self.text(1051), "未找到区号信息")
+        self.assertEqual(self.text(1047), "暂时无此城市的气象信息")
+        self.wait_text(1040, self.address("OutHtml.html"), SETTLED)
+        RUN.drive("click", 1061)
+        self.assertEqual(self.take_owned_boxes(2), [["CInternetException"], ["fail"]])
+        self.assertEqual(RUN.read_output("SearchTopNewshtml.html"), ref.category(b"", "最新国内新闻"))
+        self.end_with_key(app, "esc")
+
+    def take_owned_boxes(self, count):
+        """As take_boxes, checking that each box is owned by the main window."""
+        texts = []
+        for _ in range(count):
+            shown = RUN.drive("wait-box", WAIT)["boxes"]
+            self.assertEqual(len(shown), 1, "expected one message box after %r, saw %r" % (texts, shown))
+            self.assertTrue(shown[0]["owned_by_main"], "box %r is not owned by the main window" % shown[0]["texts"])
+            texts.append(RUN.drive("dismiss")["dismissed"]["texts"])
+        RUN.drive("sync")
+        self.assertEqual(self.boxes(), [], "a message box too many after %r" % texts)
+        return texts
 
 
 if __name__ == "__main__":

@@ -17,6 +17,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 from urllib.parse import urlsplit
 
@@ -392,6 +393,50 @@ class NewsServiceTest(unittest.TestCase):
             log = f.read().splitlines()
         self.assertIn("websearch GET %s 200" % path, log)
         self.assertIn("phoenix GET /fault/500 500", log)
+
+
+class HoldTest(unittest.TestCase):
+    """--hold SECONDS:TEXT answers the matching requests late, and only those."""
+
+    def test_holds_only_matching_requests_and_rejects_bad_values(self):
+        proc = subprocess.Popen([sys.executable, SERVICE, "--port", "0", "--hold", "1.5:class=civilnews"],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        try:
+            urls = {}
+            for line in proc.stdout:
+                if line.strip() == "READY":
+                    break
+                name, _, url = line.strip().partition("=")
+                urls[name] = url
+            parts = urlsplit(urls["news"])
+
+            def fetch(path):
+                started = time.monotonic()
+                conn = http.client.HTTPConnection(parts.hostname, parts.port, timeout=30)
+                try:
+                    conn.request("GET", path)
+                    answer = conn.getresponse()
+                    return answer.status, answer.read(), time.monotonic() - started
+                finally:
+                    conn.close()
+
+            held = fetch("/n?cmd=4&class=civilnews&pn=1&from=tab")
+            other = fetch("/n?cmd=4&class=internews&pn=1&from=tab")
+            self.assertEqual(held[0], 200)
+            self.assertIn("<!--50条最新新闻-->".encode("gbk"), held[1])
+            self.assertGreaterEqual(held[2], 1.5, "the held page came early")
+            self.assertLess(other[2], 1.5, "a page that matches no hold was held")
+        finally:
+            proc.send_signal(signal.SIGTERM)
+            self.assertEqual(proc.wait(timeout=10), 0)
+            proc.stdout.close()
+        for bad in ("6", "x:class", "-1:class", "601:class", "2:"):
+            with self.subTest(bad=bad):
+                run = subprocess.run([sys.executable, SERVICE, "--hold", bad], capture_output=True, text=True,
+                                     timeout=30)
+                self.assertEqual(run.returncode, 2)
+                self.assertIn("--hold", run.stderr)
+                self.assertNotIn("READY", run.stdout)
 
 
 if __name__ == "__main__":

@@ -46,23 +46,23 @@ TEST_F(CityInfo, WeatherLayouts) {
         std::vector<std::string> shown;
     };
     const Case cases[] = {
-        {"layout A leaves line 4", "<html>" + Special("T1", "3C") + Day(kFirstCell, "D1") + Day(kSecondCell, "D2"),
-         {rec1, day1, day2, "earlier"}},
+        {"layout A empties line 4", "<html>" + Special("T1", "3C") + Day(kFirstCell, "D1") + Day(kSecondCell, "D2"),
+         {rec1, day1, day2, ""}},
         {"layout B", "<html>" + Special("T1", "3C") + Special("T2", "4C") + Day(kFirstCell, "D1") + Day(kSecondCell, "D2"),
          {rec1, "T2  4C  Sunny  N3", day1, day2}},
         {"layout A without the time end marker: all fields empty",
          "<html><strong class=\"altime_special\">T1</strong><br>" + Day(kFirstCell, "D1") + Day(kSecondCell, "D2"),
-         {"      ", "      ", "      ", "earlier"}},
+         {"      ", "      ", "      ", ""}},
         {"layout B without the time end marker: fallback",
          "<html><strong class=\"altime_special\">T1<strong class=\"altime_special\">T2",
-         {"暂时无此城市的气象信息", "", "", "earlier"}},
+         {"暂时无此城市的气象信息", "", "", ""}},
         {"day cell without a break empties the rest",
          "<html>" + Special("T1", "3C") + "<td class=\"al_tr al_tl\">no break",
-         {rec1, "      ", "      ", "earlier"}},
-        {"no weather box", "<html>nothing</html>", {"暂时无此城市的气象信息", "", "", "earlier"}},
-        {"marker at byte 0 does not count", Special("T1", "3C").substr(17), {"暂时无此城市的气象信息", "", "", "earlier"}},
+         {rec1, "      ", "      ", ""}},
+        {"no weather box", "<html>nothing</html>", {"暂时无此城市的气象信息", "", "", ""}},
+        {"marker at byte 0 does not count", Special("T1", "3C").substr(17), {"暂时无此城市的气象信息", "", "", ""}},
         {"three markers", "<html>" + Special("a", "1") + Special("b", "2") + Special("c", "3"),
-         {"暂时无此城市的气象信息", "", "", "earlier"}},
+         {"暂时无此城市的气象信息", "", "", ""}},
     };
     for (const Case& c : cases) {
         for (auto& line : lines) line.texts = {"earlier"};
@@ -80,13 +80,14 @@ TEST_F(CityInfo, WeatherTableKeepsWhatTheLayoutDoesNotWrite) {
     Lookup();
     EXPECT_EQ(Bytes(grabber->WeatherField(0, 0)), "T9");
     EXPECT_EQ(Bytes(grabber->WeatherField(3, 0)), "<div>icon</div>D2");  // record 4 from the first lookup
-    EXPECT_EQ(lines[3].Last(), "<div>icon</div>D2  Cloudy  -2~5  W2");
+    // The table keeps it, but no line shows another city's fourth day.
+    EXPECT_EQ(lines[3].Last(), "");
 }
 
 TEST_F(CityInfo, FailedWeatherDownload) {
     Lookup();
     EXPECT_EQ(messages, (std::vector<std::string>{"CInternetException", "fail"}));
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"暂时无此城市的气象信息", "", "", "earlier"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"暂时无此城市的气象信息", "", "", ""}));
     EXPECT_EQ(requests, std::vector<std::string>{kWeatherBeijing});
 }
 

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "base/CodePage.h"
 #include "base/File.h"
+#include "base/Internet.h"
 #include "base/PageFileWriter.h"
 #include "base/Messages.h"
 #include "base/Profile.h"
@@ -194,4 +197,46 @@ TEST_F(WinEngine, StreamedPageFileIsExactAndReplacesOnlyWhenCommitted) {
     EXPECT_FALSE(search) << "a temporary file was left behind";
     DeleteFileA(path.c_str());
     RemoveDirectoryA(dir.c_str());
+}
+
+TEST_F(WinEngine, CancelFromAnotherThreadAbandonsTheDownload) {
+    const std::string news = News();
+    ASSERT_FALSE(news.empty()) << "the local news service is not running";
+    const auto discard = [](const char*, size_t) {};
+    DownloadCancel cancel;
+    {
+        // Bound but not triggered: downloads go on as ever.
+        const ScopedDownloadCancel bind(cancel);
+        std::string body;
+        EXPECT_EQ(DownloadUrl((news + "/fault/target").c_str(),
+                              [&body](const char* data, size_t length) { body.append(data, length); }),
+                  DownloadResult::Complete);
+        EXPECT_NE(body.find("/fault/target"), std::string::npos);
+    }
+    cancel.Cancel();
+    // Later downloads of a cancelled thread fail at once.
+    const ScopedDownloadCancel bind(cancel);
+    EXPECT_EQ(DownloadUrl((news + "/fault/target").c_str(), discard), DownloadResult::OpenFailed);
+}
+
+TEST_F(WinEngine, CancelBreaksABlockedReadOff) {
+    // Wine's WinINet lets a blocked call run on when another thread closes
+    // its handle (only the next call fails); Windows breaks it off.
+    if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version"))
+        GTEST_SKIP() << "Wine does not break a blocked WinINet read off";
+    const std::string news = News();
+    ASSERT_FALSE(news.empty()) << "the local news service is not running";
+    // The service announces a body and stays silent for 20 s; the cancel
+    // comes while the download waits for it.
+    DownloadCancel cancel;
+    const auto started = std::chrono::steady_clock::now();
+    std::future<DownloadResult> download = std::async(std::launch::async, [&] {
+        const ScopedDownloadCancel bind(cancel);
+        return DownloadUrl((news + "/fault/stall?seconds=20").c_str(), [](const char*, size_t) {});
+    });
+    EXPECT_EQ(download.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+    cancel.Cancel();
+    EXPECT_EQ(download.get(), DownloadResult::BodyFailed);
+    // Well before the service would have ended the stall.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
 }

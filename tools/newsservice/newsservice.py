@@ -62,8 +62,9 @@ class Fixtures:
 class ServiceServer(ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, address, name, log, stop, fixtures):
+    def __init__(self, address, name, log, stop, fixtures, holds=()):
         self.name = name
+        self.holds = holds
         self.log = log
         self.stop = stop
         self.fixtures = fixtures
@@ -133,6 +134,11 @@ class Handler(BaseHTTPRequestHandler):
             target = "/" + target[7:].partition("/")[2]
         path, _, query = target.partition("?")
         head_only = method == "HEAD"
+        for seconds, text in self.server.holds:
+            if text in target:
+                # The service's shutdown ends the wait early.
+                self.server.stop.wait(seconds)
+                break
         try:
             if path.startswith("/fault/"):
                 self._fault(path[len("/fault/"):], query, head_only)
@@ -202,7 +208,21 @@ def parse_args(argv):
                         help="first port; the services use PORT, PORT+1, ... in the order %s; "
                              "0 (default) picks free ports" % ", ".join(routes.SERVICES))
     parser.add_argument("--log", help="append the request log to this file instead of stderr")
+    parser.add_argument("--hold", action="append", default=[], metavar="SECONDS:TEXT",
+                        help="answer every request whose path and query contain TEXT only after SECONDS "
+                             "(repeatable; the first match counts)")
     args = parser.parse_args(argv)
+    holds = []
+    for hold in args.hold:
+        seconds, colon, text = hold.partition(":")
+        try:
+            value = float(seconds)
+        except ValueError:
+            value = -1
+        if not colon or not text or not 0 <= value <= 600:
+            parser.error("--hold takes SECONDS:TEXT with SECONDS from 0 to 600, not %r" % hold)
+        holds.append((value, text))
+    args.holds = holds
     if args.port < 0 or args.port > 65535 - (len(routes.SERVICES) - 1):
         parser.error("--port must be 0 or a port from 1 to %d" % (65535 - len(routes.SERVICES) + 1))
     return args
@@ -226,7 +246,7 @@ def main(argv=None):
     for i, name in enumerate(routes.SERVICES):
         port = 0 if args.port == 0 else args.port + i
         try:
-            servers.append(ServiceServer((args.host, port), name, log, stop, fixtures))
+            servers.append(ServiceServer((args.host, port), name, log, stop, fixtures, args.holds))
         except OSError as err:
             print("newsservice: cannot listen on %s:%d for %s: %s" % (args.host, port, name, err),
                   file=sys.stderr)

@@ -9,8 +9,13 @@
 //
 // Clicks are delivered with SendNotifyMessage, so the driver never waits
 // inside a handler that opens a message box. A following `sync` sends
-// WM_NULL to the main window: sent messages are handled in order, so it
-// returns once the command's handler has ended or is showing a message box.
+// WM_NULL to the main window: sent messages are handled in order, so the
+// click's handler has run when it is answered. The downloads of a command
+// run on the program's command thread, while its busy sign (control 1200)
+// shows: `sync` then also waits until the sign is gone or a message box
+// shows, that is until the command has ended or waits for the user.
+// `press` clicks and waits for the handler alone; `ping` and `responsive`
+// only ask whether the window answers.
 //
 // Control ids name controls of the main window, or of the program's dialog
 // that a `dialog` command of the same run has found.
@@ -155,9 +160,35 @@ std::wstring TextOf(HWND window) {
     return std::wstring(buffer.data(), copied);
 }
 
-bool Sync(DWORD timeout) {
+// The program's sign that a command runs.
+const int kBusySign = 1200;
+
+bool Answers(DWORD timeout) {
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(Main(), WM_NULL, 0, 0, SMTO_NORMAL, timeout, &result) != 0;
+}
+
+bool Busy() {
+    HWND sign = GetDlgItem(Main(), kBusySign);
+    return sign && IsWindowVisible(sign);
+}
+
+std::vector<HWND> Boxes();
+
+bool Sync(DWORD timeout) {
+    const DWORD start = GetTickCount();
+    if (!Answers(timeout)) return false;
+    while (Busy() && Boxes().empty()) {
+        if (GetTickCount() - start > timeout) return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(to.QuadPart - from.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
 }
 
 void SyncOrFail() {
@@ -193,8 +224,9 @@ std::string DescribeBox(HWND box) {
             buttons += (buttons.empty() ? "" : ",") + Json(TextOf(child));
         }
     }
+    const bool ownedByMain = g_main && GetWindow(box, GW_OWNER) == g_main;
     return "{\"hwnd\":" + Hex(box) + ",\"caption\":" + Json(Caption(box)) + ",\"texts\":[" + texts +
-           "],\"buttons\":[" + buttons + "]}";
+           "],\"buttons\":[" + buttons + "],\"owned_by_main\":" + (ownedByMain ? "true" : "false") + "}";
 }
 
 std::string BoxList() {
@@ -488,6 +520,87 @@ std::string Run(const Args& args) {
     if (name == L"sync") {  // sync [TIMEOUT]
         const DWORD timeout = args.size() > 1 ? static_cast<DWORD>(Number(args[1], "timeout")) : kMessageTimeout;
         return std::string("{\"answered\":") + (Sync(timeout) ? "true" : "false") + "}";
+    }
+    if (name == L"ping") {  // ping TIMEOUT: whether the window answers a sent WM_NULL, and how fast
+        Need(args, 1, "ping TIMEOUT");
+        LARGE_INTEGER from, to;
+        QueryPerformanceCounter(&from);
+        const bool answered = Answers(static_cast<DWORD>(Number(args[1], "timeout")));
+        QueryPerformanceCounter(&to);
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "{\"answered\":%s,\"ms\":%.3f,\"busy\":%s}", answered ? "true" : "false",
+                      Milliseconds(from, to), Busy() ? "true" : "false");
+        return buffer;
+    }
+    if (name == L"responsive") {  // responsive DURATION PAUSE: WM_NULL sent every PAUSE ms for DURATION ms
+        Need(args, 2, "responsive DURATION PAUSE");
+        const DWORD duration = static_cast<DWORD>(Number(args[1], "duration"));
+        const DWORD pause = static_cast<DWORD>(Number(args[2], "pause"));
+        const DWORD start = GetTickCount();
+        double longest = 0;
+        double longestBusy = 0;  // while the busy sign showed before and after: the download alone
+        int count = 0;
+        int unanswered = 0;
+        int busy = 0;
+        while (GetTickCount() - start < duration) {
+            const bool busyBefore = Busy();
+            LARGE_INTEGER from, to;
+            QueryPerformanceCounter(&from);
+            if (!Answers(5000)) ++unanswered;
+            QueryPerformanceCounter(&to);
+            const double ms = Milliseconds(from, to);
+            if (ms > longest) longest = ms;
+            ++count;
+            if (Busy()) {
+                ++busy;
+                if (busyBefore && ms > longestBusy) longestBusy = ms;
+            }
+            Sleep(pause);
+        }
+        char buffer[200];
+        std::snprintf(buffer, sizeof buffer,
+                      "{\"longest_ms\":%.3f,\"longest_busy_ms\":%.3f,\"count\":%d,\"unanswered\":%d,\"busy\":%d}",
+                      longest, longestBusy, count, unanswered, busy);
+        return buffer;
+    }
+    if (name == L"cursor") {  // cursor X Y: puts the mouse pointer there (away from the ticker, say)
+        Need(args, 2, "cursor X Y");
+        if (!SetCursorPos(static_cast<int>(Number(args[1], "x")), static_cast<int>(Number(args[2], "y"))))
+            Fail("SetCursorPos failed");
+        return "{}";
+    }
+    if (name == L"tap") {  // tap ID: a click; returns at once (for measuring)
+        Need(args, 1, "tap ID");
+        ClickControl(Control(Number(args[1], "id")));
+        return "{}";
+    }
+    if (name == L"timeclick") {  // timeclick ID PANE TEXT TIMEOUT: ms from a click until control PANE shows TEXT
+        Need(args, 4, "timeclick ID PANE TEXT TIMEOUT");
+        HWND pane = Control(Number(args[2], "pane"));
+        const DWORD timeout = static_cast<DWORD>(Number(args[4], "timeout"));
+        LARGE_INTEGER from, to;
+        QueryPerformanceCounter(&from);
+        ClickControl(Control(Number(args[1], "id")));
+        const DWORD start = GetTickCount();
+        // The pane's address as the server keeps it: polling it asks nothing of the program's
+        // threads. The pane takes it as its navigation starts; the answer to a WM_NULL comes
+        // once the handler that navigates has ended.
+        while (Caption(pane) != args[3]) {
+            if (GetTickCount() - start > timeout) Fail("the pane did not show the page");
+            Sleep(1);
+        }
+        if (!Answers(timeout)) Fail("the program does not answer");
+        QueryPerformanceCounter(&to);
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "{\"ms\":%.3f}", Milliseconds(from, to));
+        return buffer;
+    }
+    if (name == L"busy") return std::string("{\"busy\":") + (Busy() ? "true" : "false") + "}";
+    if (name == L"press") {  // press ID: a click; returns once its handler has run
+        Need(args, 1, "press ID");
+        ClickControl(Control(Number(args[1], "id")));
+        if (!Answers(kMessageTimeout)) Fail("the program does not answer");
+        return "{}";
     }
     if (name == L"click") {  // click ID
         Need(args, 1, "click ID");

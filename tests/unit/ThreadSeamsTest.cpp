@@ -1,0 +1,168 @@
+// The seams a worker thread uses: its own message sink, and a cancel that
+// another thread triggers to abandon its downloads.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/Internet.h"
+#include "base/Messages.h"
+
+namespace {
+
+std::vector<std::string>* g_processMessages = nullptr;
+
+class ThreadSeams : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_processMessages = &processMessages;
+        previous = SetMessageSink([](const CString& text) { g_processMessages->push_back(text.c_str()); });
+    }
+    void TearDown() override {
+        SetMessageSink(previous);
+        g_processMessages = nullptr;
+    }
+    std::vector<std::string> processMessages;
+    MessageSink previous;
+};
+
+TEST_F(ThreadSeams, ThreadSinkTakesThisThreadsMessagesOnlyAndNests) {
+    std::vector<std::string> outer, inner;
+    {
+        const ScopedThreadMessageSink first([&outer](const CString& text) { outer.push_back(text.c_str()); });
+        ShowMessage("a");
+        {
+            const ScopedThreadMessageSink second([&inner](const CString& text) { inner.push_back(text.c_str()); });
+            ShowMessage("b");
+            // Another thread keeps the process's sink.
+            std::thread([] { ShowMessage("other thread"); }).join();
+        }
+        ShowMessage("c");
+        // An empty thread sink swallows the thread's messages.
+        const ScopedThreadMessageSink silent{MessageSink()};
+        ShowMessage("dropped");
+    }
+    ShowMessage("d");
+    EXPECT_EQ(outer, (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(inner, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(processMessages, (std::vector<std::string>{"other thread", "d"}));
+}
+
+TEST_F(ThreadSeams, AbortHookRunsOnceOnTheCancellingThreadAndNeverAfterItEnds) {
+    DownloadCancel cancel;
+    int aborts = 0;
+    {
+        // Without a bound cancel a hook does nothing.
+        const DownloadAbortHook unbound([&aborts] { ++aborts; });
+        EXPECT_FALSE(unbound.Cancelled());
+    }
+    const ScopedDownloadCancel bind(cancel);
+    {
+        const DownloadAbortHook hook([&aborts] { ++aborts; });
+        EXPECT_FALSE(hook.Cancelled());
+        std::thread([&cancel] {
+            cancel.Cancel();
+            cancel.Cancel();  // a second cancel changes nothing
+        }).join();
+        EXPECT_EQ(aborts, 1);
+        EXPECT_TRUE(hook.Cancelled());
+    }
+    // A hook made after the cancel aborts at once.
+    int late = 0;
+    const DownloadAbortHook after([&late] { ++late; });
+    EXPECT_EQ(late, 1);
+    EXPECT_EQ(aborts, 1);
+}
+
+TEST_F(ThreadSeams, CancelledThreadDownloadsFailAtOnceAndOtherThreadsStillDownload) {
+    int asked = 0;
+    const Downloader old = SetDownloader([&asked](const CString&, const ChunkSink& sink) {
+        ++asked;
+        sink("x", 1);
+        return DownloadResult::Complete;
+    });
+    DownloadCancel cancel;
+    cancel.Cancel();
+    {
+        const ScopedDownloadCancel bind(cancel);
+        EXPECT_EQ(DownloadUrl("http://127.0.0.1:1/", [](const char*, size_t) {}), DownloadResult::OpenFailed);
+        EXPECT_EQ(asked, 0);
+        const auto download = [] { return DownloadUrl("http://127.0.0.1:1/", [](const char*, size_t) {}); };
+        const DownloadResult other = std::async(std::launch::async, download).get();
+        EXPECT_EQ(other, DownloadResult::Complete);
+        EXPECT_EQ(asked, 1);
+    }
+    EXPECT_EQ(DownloadUrl("http://127.0.0.1:1/", [](const char*, size_t) {}), DownloadResult::Complete);
+    SetDownloader(old);
+}
+
+// A server that announces a body and then stays silent until the client
+// hangs up or its patience ends; it tells which came first.
+class SilentServer {
+public:
+    SilentServer() {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listener, 1);
+        socklen_t size = sizeof address;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~SilentServer() {
+        m_thread.join();
+        ::close(m_listener);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/held"; }
+    std::future<void> Asked() { return m_asked.get_future(); }
+    // True when the client closed the connection before the server gave up.
+    bool ClientHungUp() { return m_hungUp.get_future().get(); }
+
+private:
+    void Serve() {
+        const int client = ::accept(m_listener, nullptr, nullptr);
+        char buffer[4096];
+        (void)::recv(client, buffer, sizeof buffer, 0);
+        const char head[] = "HTTP/1.1 200 OK\r\nContent-Length: 1024\r\n\r\n";
+        (void)::send(client, head, sizeof head - 1, MSG_NOSIGNAL);
+        m_asked.set_value();
+        pollfd wait{client, POLLIN, 0};
+        const bool hungUp = ::poll(&wait, 1, 20000) > 0 && ::recv(client, buffer, sizeof buffer, 0) <= 0;
+        m_hungUp.set_value(hungUp);
+        ::close(client);
+    }
+
+    int m_listener = -1;
+    int m_port = 0;
+    std::thread m_thread;
+    std::promise<void> m_asked;
+    std::promise<bool> m_hungUp;
+};
+
+TEST_F(ThreadSeams, CancelBreaksABlockedPlatformDownloadOff) {
+    SilentServer server;
+    std::future<void> asked = server.Asked();
+    DownloadCancel cancel;
+    std::future<DownloadResult> download = std::async(std::launch::async, [&cancel, &server] {
+        const ScopedDownloadCancel bind(cancel);
+        return PlatformDownloadUrl(server.Url().c_str(), [](const char*, size_t) {}, nullptr);
+    });
+    asked.wait();
+    cancel.Cancel();
+    EXPECT_EQ(download.get(), DownloadResult::BodyFailed);
+    EXPECT_TRUE(server.ClientHungUp()) << "the download waited for the server instead of hanging up";
+}
+
+}  // namespace
