@@ -59,6 +59,6 @@ LRESULT CVantrelDlg::OnSetCursor(WPARAM, LPARAM hitAndMessage) {
         ::SetCursor(WaitShape());
         return TRUE;
     }
-    Default();
+    RequestDefault();
     return FALSE;
 }
