@@ -14,6 +14,7 @@ and the peak resident memory of the fetch against an empty page's run.
 """
 
 import os
+import random
 import statistics
 import subprocess
 import sys
@@ -76,11 +77,18 @@ def main():
         memory = {name: 0 for name in cases}
         for command in cases.values():  # the service builds its big pages on first use
             run(command, env)
-        for _ in range(rounds):  # interleaved, so both sides see the same machine
-            for name, command in cases.items():
-                elapsed, rss = run(command, env)
-                times[name].append(elapsed)
-                memory[name] = max(memory[name], rss)
+        # Each pair runs back to back, so both sides see the same machine;
+        # the order of the pairs and within each pair changes every round.
+        groups = [list(pair) for pair in pairs] + [["fetch empty page"]]
+        shuffle = random.Random(1)
+        for _ in range(rounds):
+            shuffle.shuffle(groups)
+            for group in groups:
+                shuffle.shuffle(group)
+                for name in group:
+                    elapsed, rss = run(cases[name], env)
+                    times[name].append(elapsed)
+                    memory[name] = max(memory[name], rss)
         for name in cases:
             print("%-26s median %7.1f ms  min %7.1f ms  peak RSS %7.1f MiB" % (
                 name, 1000 * statistics.median(times[name]), 1000 * min(times[name]), memory[name] / 1024))
