@@ -142,6 +142,10 @@ void CPageTextBuilder::AppendSlice(const char* data, size_t length) {
     // made that much longer and cut back to what was written.
     std::string& text = m_text.str();
     size_t out = text.size();
+    if (m_markLength > out) {  // the text was taken: start afresh
+        m_markLength = out;
+        m_markPiece = 0;
+    }
     text.resize(out + length);
     char* base = &text[0];
     size_t i = 0;

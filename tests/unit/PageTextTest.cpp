@@ -102,6 +102,20 @@ TEST(PageText, NulOnlyCutsItsOwnPieceOfLongLine) {
     for (size_t chunk : {size_t(3), size_t(1024), size_t(100000)}) EXPECT_EQ(Assemble(body, chunk), expected) << chunk;
 }
 
+TEST(PageText, TextTakenBetweenChunksStartsAfresh) {
+    // The builder keeps a place in its text; once the text has been taken
+    // that place is past the end and must not be read from.
+    CPageTextBuilder builder;
+    const std::string first = Bytes("ab\0cd\n", 6) + std::string(100, 'x');
+    builder.Append(first.data(), first.size());
+    const CString taken = std::move(builder.Text());
+    EXPECT_EQ(taken.str(), "ab" + std::string(100, 'x'));
+    builder.Text().Empty();
+    const std::string second = Bytes("\0zz\nq", 5);
+    builder.Append(second.data(), second.size());
+    EXPECT_EQ(builder.Text().str(), "q");
+}
+
 TEST(PageText, RandomBodiesMatchTheByteModel) {
     // Bodies made of the bytes that matter (CR, LF, NUL) among text, with
     // lines around the piece length, cut into random chunks.
