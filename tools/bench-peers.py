@@ -92,9 +92,12 @@ def main():
         for name in cases:
             print("%-26s median %7.1f ms  min %7.1f ms  peak RSS %7.1f MiB" % (
                 name, 1000 * statistics.median(times[name]), 1000 * min(times[name]), memory[name] / 1024))
+        # The ratio of the medians, and the median of each round's ratio
+        # (the two runs of a pair share the machine's load of the moment).
         for ours, theirs in pairs:
-            print("%-26s / %-26s %.2fx" % (ours, theirs,
-                                           statistics.median(times[ours]) / statistics.median(times[theirs])))
+            rounds_ratio = statistics.median(a / b for a, b in zip(times[ours], times[theirs]))
+            print("%-26s / %-26s %.2fx  (median of pair ratios %.2fx)" % (
+                ours, theirs, statistics.median(times[ours]) / statistics.median(times[theirs]), rounds_ratio))
         extra = (memory["fetch 20 MB LF"] - memory["fetch empty page"]) / 1024
         print("fetch memory above baseline: %.1f MiB (page 20 MiB)" % extra)
     finally:
