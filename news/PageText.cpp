@@ -1,6 +1,7 @@
 #include "news/PageText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "base/Memory.h"
@@ -145,6 +146,11 @@ void CPageTextBuilder::AppendSlice(const char* data, size_t length) {
     if (m_markLength > out) {  // the text was taken: start afresh
         m_markLength = out;
         m_markPiece = 0;
+    }
+    // A slice of plain lines is appended as it is, without making room first.
+    if (!m_skipping && !std::memchr(data, '\r', length) && !std::memchr(data, '\0', length)) {
+        text.append(data, length);
+        return;
     }
     text.resize(out + length);
     char* base = &text[0];
