@@ -29,24 +29,24 @@ size_t CopyDroppingCr(const char* src, size_t length, char* out, size_t* written
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i zero = _mm_setzero_si128();
-    while (i + 16 <= length) {
+    // Each block is stored whole; each carriage return in it is then
+    // covered by storing the 16 bytes after it one place further down. The
+    // loads reach up to 16 bytes past the block, hence the margin of 32.
+    while (i + 32 <= length) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(block, zero))) break;  // the bytes below stop at it
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), block);
-        const unsigned int hits = static_cast<unsigned int>(
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, zero))));
-        if (!hits) {
-            i += 16;
-            o += 16;
-            continue;
+        unsigned int returns = static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
+        size_t dropped = 0;
+        while (returns) {
+            const size_t at = static_cast<size_t>(LowestBit(returns));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + at - dropped),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + at + 1)));
+            ++dropped;
+            returns &= returns - 1;
         }
-        const size_t run = static_cast<size_t>(LowestBit(hits));
-        i += run;
-        o += run;
-        if (src[i] == '\0') {
-            *written = o;
-            return i;
-        }
-        ++i;  // the carriage return
+        i += 16;
+        o += 16 - dropped;
     }
 #endif
     for (; i < length; ++i) {

@@ -49,6 +49,9 @@ TEST(PageText, LineAssembly) {
         {"nul at start", Bytes("\0xyz\n", 5), ""},
         {"empty", "", ""},
         {"only carriage returns", "\r\r\r", ""},
+        {"several carriage returns in one 16-byte block",
+         "a\rb\r\rc\r\r\rd\r\n\re\r" + std::string(40, 'f') + "\r\n" + std::string(33, '\r') + "g\n",
+         "abcd\ne" + std::string(40, 'f') + "\ng\n"},
         {"carriage returns inside a cut piece", Bytes("a\0b\r\r\nc\n", 8), "ac\n"},
         // The 1023rd byte of a piece is a zero byte: the piece ends there and
         // the next one is kept whole.
