@@ -21,8 +21,8 @@ int HighestBit(unsigned int mask) { return 31 - __builtin_clz(mask); }
 
 // Copies src to out, leaving carriage returns out, up to the first zero
 // byte or the end. Returns the bytes read; *written tells the bytes copied.
-// out must have room for length bytes: whole 16-byte blocks are stored
-// before they are checked.
+// out must have room for length bytes: stores of 16 bytes may reach past
+// what is finally written, never past that room.
 size_t CopyDroppingCr(const char* src, size_t length, char* out, size_t* written) {
     size_t i = 0;
     size_t o = 0;
