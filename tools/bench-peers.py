@@ -2,8 +2,11 @@
 """Whole-process timings of vantrel-pages against curl, side by side in one
 run, on the local news service:
 
-  fetch of the 20 MB page      vs  curl -s -o /dev/null of the same address
-  search with a news count 50  vs  curl fetching the same three result pages
+  fetch of a 20 MB page of each shape (LF lines, short CR LF lines, long
+  lines with zero bytes)        vs  curl -s -o /dev/null of the same address
+  headline of the 20 MB CR LF headline page
+                                vs  curl -s -o FILE of the same page
+  search with a news count 50   vs  curl fetching the same three result pages
 
 and the peak resident memory of the fetch against an empty page's run.
 
@@ -11,6 +14,7 @@ and the peak resident memory of the fetch against an empty page's run.
 """
 
 import os
+import random
 import statistics
 import subprocess
 import sys
@@ -18,6 +22,9 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# Page shapes: name and fault path of the local news service.
+SHAPES = [("LF", "/fault/big"), ("CR LF", "/fault/bigcrlf"), ("NUL", "/fault/bignul")]
 
 
 def run(command, env=None):
@@ -44,33 +51,55 @@ def main():
         news = urls["news"]
         env = dict(os.environ, VANTREL_PROFILE=os.path.join(service_dir, "profile"))
         out = os.path.join(service_dir, "out")
-        big = news + "/fault/big"
+        os.makedirs(out, exist_ok=True)
         word = "%B1%B1%BE%A9"
         first = news + "/ns?word=" + word + "&tn=news&from=news&cl=2&rn=20&ct=1"
         followed = [news + "/ns?word=%s&pn=%d&cl=2&ct=1&tn=news&rn=20&ie=gbk&bt=0&et=0" % (word, n) for n in (20, 40)]
-        cases = {
-            "fetch 20 MB": [program, "fetch", big],
-            "curl 20 MB": ["curl", "-s", "-o", "/dev/null", big],
-            "fetch empty page": [program, "fetch", news + "/fault/target"],
-            "search count 50": [program, "--out", out, "--count", "50", "--service", "news=" + news, "search", "北京"],
-            "curl 3 result pages": ["curl", "-s", "-o", "/dev/null", first, "-o", "/dev/null", followed[0],
-                                    "-o", "/dev/null", followed[1]],
-        }
+        # Pairs of (ours, curl's) case names, compared by their medians.
+        pairs = []
+        cases = {}
+        for shape, path in SHAPES:
+            cases["fetch 20 MB " + shape] = [program, "fetch", news + path]
+            cases["curl 20 MB " + shape] = ["curl", "-s", "-o", "/dev/null", news + path]
+            pairs.append(("fetch 20 MB " + shape, "curl 20 MB " + shape))
+        # Every page of the news service is the big CR LF headline page.
+        headline_news = news + "/fault/bigheadlinecrlf"
+        cases["headline 20 MB CR LF"] = [program, "--out", out, "--service", "news=" + headline_news, "headline"]
+        cases["curl -o FILE 20 MB CR LF"] = ["curl", "-s", "-o", os.path.join(out, "curl.html"), headline_news]
+        pairs.append(("headline 20 MB CR LF", "curl -o FILE 20 MB CR LF"))
+        cases["fetch empty page"] = [program, "fetch", news + "/fault/target"]
+        cases["search count 50"] = [program, "--out", out, "--count", "50", "--service", "news=" + news,
+                                    "search", "北京"]
+        cases["curl 3 result pages"] = ["curl", "-s", "-o", "/dev/null", first, "-o", "/dev/null", followed[0],
+                                        "-o", "/dev/null", followed[1]]
+        pairs.append(("search count 50", "curl 3 result pages"))
         times = {name: [] for name in cases}
         memory = {name: 0 for name in cases}
-        for _ in range(rounds):  # interleaved, so both sides see the same machine
-            for name, command in cases.items():
-                elapsed, rss = run(command, env)
-                times[name].append(elapsed)
-                memory[name] = max(memory[name], rss)
+        for command in cases.values():  # the service builds its big pages on first use
+            run(command, env)
+        # Each pair runs back to back, so both sides see the same machine;
+        # the order of the pairs and within each pair changes every round.
+        groups = [list(pair) for pair in pairs] + [["fetch empty page"]]
+        shuffle = random.Random(1)
+        for _ in range(rounds):
+            shuffle.shuffle(groups)
+            for group in groups:
+                shuffle.shuffle(group)
+                for name in group:
+                    elapsed, rss = run(cases[name], env)
+                    times[name].append(elapsed)
+                    memory[name] = max(memory[name], rss)
         for name in cases:
-            print("%-22s median %7.1f ms  min %7.1f ms  peak RSS %7.1f MiB" % (
+            print("%-26s median %7.1f ms  min %7.1f ms  peak RSS %7.1f MiB" % (
                 name, 1000 * statistics.median(times[name]), 1000 * min(times[name]), memory[name] / 1024))
-        ratio_fetch = statistics.median(times["fetch 20 MB"]) / statistics.median(times["curl 20 MB"])
-        ratio_search = statistics.median(times["search count 50"]) / statistics.median(times["curl 3 result pages"])
-        extra = (memory["fetch 20 MB"] - memory["fetch empty page"]) / 1024
-        print("fetch / curl: %.2fx   search / curl: %.2fx   fetch memory above baseline: %.1f MiB (page 20 MiB)" % (
-            ratio_fetch, ratio_search, extra))
+        # The ratio of the medians, and the median of each round's ratio
+        # (the two runs of a pair share the machine's load of the moment).
+        for ours, theirs in pairs:
+            rounds_ratio = statistics.median(a / b for a, b in zip(times[ours], times[theirs]))
+            print("%-26s / %-26s %.2fx  (median of pair ratios %.2fx)" % (
+                ours, theirs, statistics.median(times[ours]) / statistics.median(times[theirs]), rounds_ratio))
+        extra = (memory["fetch 20 MB LF"] - memory["fetch empty page"]) / 1024
+        print("fetch memory above baseline: %.1f MiB (page 20 MiB)" % extra)
     finally:
         subprocess.run([os.path.join(ROOT, "tools", "service-ctl.sh"), "stop", service_dir])
 

@@ -12,23 +12,83 @@ namespace {
 
 class InternetHandle {
 public:
-    explicit InternetHandle(HINTERNET handle) : m_handle(handle) {}
+    explicit InternetHandle(HINTERNET handle = nullptr) : m_handle(handle) {}
     ~InternetHandle() { Close(); }
     InternetHandle(const InternetHandle&) = delete;
     InternetHandle& operator=(const InternetHandle&) = delete;
     HINTERNET get() const { return m_handle.load(); }
-    void Reset(HINTERNET handle) { m_handle.store(handle); }
+    void Reset(HINTERNET handle) {
+        if (const HINTERNET old = m_handle.exchange(handle)) InternetCloseHandle(old);
+    }
     // Once, on whichever thread comes first: a cancel closes the handle to
     // break a blocked call off.
-    void Close() {
-        if (const HINTERNET handle = m_handle.exchange(nullptr)) InternetCloseHandle(handle);
-    }
+    void Close() { Reset(nullptr); }
     // Drops a handle that closing its parent has already ended.
     void Forget() { m_handle.store(nullptr); }
 
 private:
     std::atomic<HINTERNET> m_handle;
 };
+
+// How long a handle may wait for the server. Windows passes the session's
+// time-outs on to its connections and requests; Wine starts each connection
+// without receive and send time-outs, so every handle gets them.
+void SetStallLimit(HINTERNET handle, DWORD milliseconds) {
+    InternetSetOptionA(handle, INTERNET_OPTION_CONNECT_TIMEOUT, &milliseconds, sizeof milliseconds);
+    InternetSetOptionA(handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &milliseconds, sizeof milliseconds);
+    InternetSetOptionA(handle, INTERNET_OPTION_SEND_TIMEOUT, &milliseconds, sizeof milliseconds);
+}
+
+// One GET of an address over a session: the connection to the server and
+// the request on it, both owned here. The request is opened and its time-outs
+// set before anything is sent, so that they hold while waiting for the
+// status line and headers too (which opening the address in one call does
+// not allow).
+class UrlRequest {
+public:
+    // Sends the request and reads the answer's headers, following redirects.
+    bool Open(HINTERNET session, const CString& url, DWORD stallLimit);
+    HINTERNET Handle() const { return m_request.get(); }
+    void Close() {
+        m_request.Close();
+        m_connection.Close();
+    }
+    void Forget() {
+        m_request.Forget();
+        m_connection.Forget();
+    }
+
+private:
+    InternetHandle m_connection;
+    InternetHandle m_request;
+};
+
+bool UrlRequest::Open(HINTERNET session, const CString& url, DWORD stallLimit) {
+    // Lengths without buffers: the parts point into url.
+    URL_COMPONENTSA parts = {};
+    parts.dwStructSize = sizeof parts;
+    parts.dwHostNameLength = 1;
+    parts.dwUrlPathLength = 1;
+    parts.dwExtraInfoLength = 1;
+    if (!InternetCrackUrlA(url.c_str(), 0, 0, &parts)) return false;
+    DWORD flags = INTERNET_FLAG_TRANSFER_ASCII;
+    if (parts.nScheme == INTERNET_SCHEME_HTTPS)
+        flags |= INTERNET_FLAG_SECURE;
+    else if (parts.nScheme != INTERNET_SCHEME_HTTP)
+        return false;
+    const CString host(parts.lpszHostName, static_cast<int>(parts.dwHostNameLength));
+    CString object = CString(parts.lpszUrlPath, static_cast<int>(parts.dwUrlPathLength)) +
+                     CString(parts.lpszExtraInfo, static_cast<int>(parts.dwExtraInfoLength));
+    if (object.IsEmpty()) object = "/";
+
+    m_connection.Reset(InternetConnectA(session, host.c_str(), parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 1));
+    if (!m_connection.get()) return false;
+    SetStallLimit(m_connection.get(), stallLimit);
+    m_request.Reset(HttpOpenRequestA(m_connection.get(), "GET", object.c_str(), nullptr, nullptr, nullptr, flags, 1));
+    if (!m_request.get()) return false;
+    SetStallLimit(m_request.get(), stallLimit);
+    return HttpSendRequestA(m_request.get(), nullptr, 0, nullptr, 0) != FALSE;
+}
 
 }  // namespace
 
@@ -38,33 +98,31 @@ DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, co
     const CString agent = ExecutableBaseName();
     InternetHandle session(InternetOpenA(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session.get()) return DownloadResult::OpenFailed;
-    DWORD timeout = static_cast<DWORD>(StallLimitSeconds()) * 1000;
-    InternetSetOptionA(session.get(), INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
-    InternetSetOptionA(session.get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
-    InternetSetOptionA(session.get(), INTERNET_OPTION_SEND_TIMEOUT, &timeout, sizeof timeout);
+    const DWORD stallLimit = static_cast<DWORD>(StallLimitSeconds()) * 1000;
+    SetStallLimit(session.get(), stallLimit);
 
-    // A cancel from another thread closes the request and the session: a
-    // blocked open or read then fails.
-    InternetHandle file(nullptr);
-    const DownloadAbortHook abortHook([&file, &session] {
-        file.Close();
+    // A cancel from another thread closes the request, its connection and
+    // the session: a blocked open or read then fails.
+    UrlRequest request;
+    const DownloadAbortHook abortHook([&request, &session] {
+        request.Close();
         session.Close();
     });
-    file.Reset(InternetOpenUrlA(session.get(), url.c_str(), nullptr, 0, INTERNET_FLAG_TRANSFER_ASCII, 1));
+    const bool opened = request.Open(session.get(), url, stallLimit);
     // Opened just as a cancel closed the session, which ended it too.
-    if (abortHook.Cancelled()) file.Forget();
-    if (!file.get()) return DownloadResult::OpenFailed;
+    if (abortHook.Cancelled()) request.Forget();
+    if (!opened || !request.Handle()) return DownloadResult::OpenFailed;
 
     DWORD announced = 0;
     DWORD size = sizeof announced;
-    const bool haveLength = HttpQueryInfoA(file.get(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER,
+    const bool haveLength = HttpQueryInfoA(request.Handle(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER,
                                            &announced, &size, nullptr) != FALSE;
     if (haveLength && hint) hint(announced);
     std::vector<char> buffer(64 * 1024);
     unsigned long long received = 0;
     for (;;) {
         DWORD got = 0;
-        if (!InternetReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got))
+        if (!InternetReadFile(request.Handle(), buffer.data(), static_cast<DWORD>(buffer.size()), &got))
             return DownloadResult::BodyFailed;
         if (got == 0) break;
         received += got;

@@ -108,8 +108,8 @@ class NewsServiceTest(unittest.TestCase):
         self.assertEqual(status, 200, path)
         return Text(page_text(body))
 
-    def raw(self, service, path):
-        """Status line, headers and whatever body bytes arrive before the server closes."""
+    def raw_bytes(self, service, path):
+        """Every byte that arrives for a GET before the server closes."""
         parts = urlsplit(self.urls[service])
         with socket.create_connection((parts.hostname, parts.port), timeout=30) as sock:
             sock.sendall(("GET %s HTTP/1.1\r\nHost: %s\r\nConnection: close\r\n\r\n"
@@ -120,7 +120,11 @@ class NewsServiceTest(unittest.TestCase):
                 if not chunk:
                     break
                 data += chunk
-        head, _, body = data.partition(b"\r\n\r\n")
+        return data
+
+    def raw(self, service, path):
+        """Status line, headers and whatever body bytes arrive before the server closes."""
+        head, _, body = self.raw_bytes(service, path).partition(b"\r\n\r\n")
         lines = head.decode("latin-1").split("\r\n")
         headers = dict(line.split(": ", 1) for line in lines[1:])
         return lines[0], headers, body
@@ -366,12 +370,27 @@ class NewsServiceTest(unittest.TestCase):
         status, _h, body = self.get("news", "/fault/bigheadline")
         self.assertEqual(body.count(b"<li> &#8226;"), 100000)
         self.assertGreater(len(body), 19 * 1024 * 1024)
+        crlf = self.get("news", "/fault/bigheadlinecrlf")[2]
+        self.assertEqual(crlf.replace(b"\r\n", b"\n"), body)
+        shapes = self.get("news", "/fault/bigcrlf")[2]
+        self.assertEqual(shapes.count(b"\n"), shapes.count(b"\r\n"))
+        self.assertLess(max(len(line) for line in shapes.split(b"\n")), 120)
+        shapes = self.get("news", "/fault/bignul")[2]
+        self.assertGreater(shapes.count(b"\0"), 10000)
+        self.assertGreater(min(len(line) for line in shapes.split(b"\n")[:-1]), 4000)
 
     def test_stall_sends_headers_and_no_body(self):
         status, headers, body = self.raw("sina", "/fault/stall?seconds=1")
         self.assertIn(" 200 ", status)
         self.assertEqual(headers["Content-Length"], "1024")
         self.assertEqual(body, b"")
+
+    def test_stall_before_headers_and_mid_body(self):
+        self.assertEqual(self.raw_bytes("sina", "/fault/stallhead?seconds=1"), b"")
+        status, headers, body = self.raw("sina", "/fault/stallbody?seconds=1")
+        self.assertIn(" 200 ", status)
+        self.assertEqual(headers["Content-Length"], "1024")
+        self.assertEqual(body, b"x" * 512)
 
     def test_readme_documents_the_fault_bytes(self):
         with open(README, encoding="utf-8") as f:

@@ -23,6 +23,7 @@
 #include "base/Profile.h"
 #include "base/win32/ScopedHandles.h"
 #include "news/NewsGrabber.h"
+#include "tests/support/Utf8ToAnsiCases.h"
 
 namespace {
 
@@ -86,6 +87,11 @@ TEST(WinPlatform, AnsiCodePageIs936) {
     EXPECT_EQ(CString("C:\\dir\\\xD5\x5C").ReverseFind('\\'), 6);  // 誠 ends in 0x5C
 }
 
+TEST(WinPlatform, Utf8ToAnsiGivesTheSameBytesAsTheNativeBuild) {
+    for (const Utf8ToAnsiCase& c : kUtf8ToAnsiCases)
+        EXPECT_EQ(codepage::Utf8ToAnsi(c.utf8).str(), c.ansi) << c.name;
+}
+
 TEST_F(WinEngine, ProfileDefaultAndStoredCounts) {
     CNewsGrabber first;
     EXPECT_EQ(first.GetNewsCount(), 10);
@@ -142,6 +148,34 @@ TEST_F(WinEngine, FailedDownloadsAreReportedInOrder) {
     ASSERT_FALSE(news.empty()) << "the local news service is not running";
     EXPECT_EQ(Fetch(news + "/fault/cut"), "") << "a body that broke off gives no half page";
     EXPECT_EQ(messages, kFailure);
+}
+
+TEST_F(WinEngine, StalledDownloadsGiveUpAtTheStallLimit) {
+    const std::string news = News();
+    ASSERT_FALSE(news.empty()) << "the local news service is not running";
+    const int limit = 2;
+    ASSERT_EQ(_putenv("VANTREL_STALL_SECONDS=2"), 0);
+    struct Case {
+        const char* name;
+        const char* path;
+    };
+    // The server stays silent for 30 s, far longer than the limit.
+    const Case cases[] = {
+        {"before the headers", "/fault/stallhead?seconds=30"},
+        {"after the headers", "/fault/stall?seconds=30"},
+        {"mid-body", "/fault/stallbody?seconds=30"},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(Fetch(news + c.path), "") << c.name;
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(messages, kFailure) << c.name;
+        // Not at once (a refused connection), not long after the limit.
+        EXPECT_GE(seconds, limit - 0.5) << c.name;
+        EXPECT_LE(seconds, limit + 1.0) << c.name;
+    }
+    _putenv("VANTREL_STALL_SECONDS=");
 }
 
 TEST_F(WinEngine, PageFilesAreReplacedWhole) {

@@ -158,6 +158,9 @@ class Handler(BaseHTTPRequestHandler):
         self._send(status, body, charset, head_only=head_only)
 
     def _fault(self, name, query, head_only):
+        # /fault/NAME/anything is NAME too: a service address ending in
+        # /fault/NAME then answers every page of that service with it.
+        name = name.split("/", 1)[0]
         simple = {
             "404": (404, faults.not_found),
             "500": (500, faults.server_error),
@@ -169,7 +172,7 @@ class Handler(BaseHTTPRequestHandler):
         if name in simple:
             status, build = simple[name]
             self._send(status, build(), head_only=head_only)
-        elif name in ("big", "bigheadline"):
+        elif name in ("big", "bigheadline", "bigcrlf", "bignul", "bigheadlinecrlf"):
             body = self.server.fixtures.get(name, getattr(faults, name))
             self._send(200, body, head_only=head_only)
         elif name == "redirect":
@@ -190,12 +193,16 @@ class Handler(BaseHTTPRequestHandler):
                 if self.server.stop.wait(faults.TRICKLE_PAUSE):
                     self.close_connection = True
                     return
-        elif name == "stall":
+        elif name in ("stall", "stallhead", "stallbody"):
             seconds = routes.parse_query(query).get("seconds", "")
             seconds = int(seconds) if seconds.isdigit() else faults.STALL_SECONDS
-            self._send(200, b"", length=STALL_ANNOUNCED, head_only=True)
             self.close_connection = True
-            if not head_only:
+            if name != "stallhead":
+                # stallbody sends the first half of the announced body.
+                body = b"x" * (STALL_ANNOUNCED // 2) if name == "stallbody" else b""
+                self._send(200, body, length=STALL_ANNOUNCED, head_only=head_only)
+            self.wfile.flush()
+            if not head_only or name == "stallhead":
                 self.server.stop.wait(min(seconds, faults.STALL_MAX_SECONDS))
         else:
             self._send(404, faults.not_found(), head_only=head_only)

@@ -93,6 +93,45 @@ def big():
     return data
 
 
+def bigcrlf():
+    """Exactly BIG_SIZE bytes of short markup lines ending in CR LF, as portals send them."""
+    parts, used, n = [], 0, 0
+    while used < BIG_SIZE:
+        kind = n % 4
+        if kind == 0:
+            line = ("\t\t<li><a href=\"http://news.test/c/2008-12-12/%07d.shtml\" target=\"_blank\">"
+                    "今日新闻第%d条</a></li>\r\n" % (n, n))
+        elif kind == 1:
+            line = "\t</ul>\r\n"
+        elif kind == 2:
+            line = "\r\n"
+        else:
+            line = "\t<ul class=\"list%d\">\r\n" % (n % 7)
+        piece = encode(line)
+        parts.append(piece)
+        used += len(piece)
+        n += 1
+    return b"".join(parts)[:BIG_SIZE]
+
+
+def bignul():
+    """Exactly BIG_SIZE bytes of lines of about 5000 bytes, each with a few NUL bytes."""
+    parts, used, n = [], 0, 0
+    while used < BIG_SIZE:
+        line = bytearray(bytes([ord("a") + n % 26]) * (5000 + n % 300))
+        for at in range(700 + n % 50, len(line), 1500):
+            line[at] = 0
+        parts.append(bytes(line) + b"\n")
+        used += len(line) + 1
+        n += 1
+    return b"".join(parts)[:BIG_SIZE]
+
+
+def bigheadlinecrlf():
+    """The big headline page with every line ending in CR LF."""
+    return bigheadline().replace(b"\n", b"\r\n")
+
+
 def bigheadline():
     """The headline page with BIGHEADLINE_ITEMS items, for benchmarks."""
     items = "".join(newslist.headline_item(i, minutes_ago=i % 1440) for i in range(BIGHEADLINE_ITEMS))
