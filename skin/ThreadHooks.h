@@ -1,0 +1,35 @@
+// One CBT hook per thread of the process. Hooks are local to a thread, so
+// nothing outside the process is ever hooked.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "skin/Lock.h"
+
+namespace skin {
+
+class ThreadHooks {
+public:
+    ThreadHooks() = default;
+    ThreadHooks(const ThreadHooks&) = delete;
+    ThreadHooks& operator=(const ThreadHooks&) = delete;
+
+    // Hooks threadId once; a thread already hooked keeps its hook.
+    void Add(DWORD threadId, HOOKPROC proc, HINSTANCE module);
+    // Every thread of the process that exists now.
+    void AddAllThreads(HOOKPROC proc, HINSTANCE module);
+    void Remove(DWORD threadId);
+    void RemoveAll();
+
+private:
+    struct Entry {
+        DWORD threadId;
+        HHOOK hook;
+    };
+    CriticalSection m_lock;
+    std::vector<Entry> m_hooks;
+};
+
+}  // namespace skin
