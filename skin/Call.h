@@ -39,5 +39,7 @@ bool CheckBoxMessage(const Call&, UINT, WPARAM, LPARAM, LRESULT&);
 bool EditMessage(const Call&, UINT, WPARAM, LPARAM, LRESULT&);
 bool ListBoxMessage(const Call&, UINT, WPARAM, LPARAM, LRESULT&);
 bool UpDownMessage(const Call&, UINT, WPARAM, LPARAM, LRESULT&);
+// Paints the vertical scroll bar again when message may have drawn it.
+void ScrollBarAfter(const Call&, UINT message);
 
 }  // namespace skin

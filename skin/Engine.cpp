@@ -110,18 +110,25 @@ void Engine::WindowCreated(HWND hwnd, const CREATESTRUCTA& create) {
     const bool child = (style & WS_CHILD) != 0;
     if (ClassIs(hwnd, "#32770")) {
         const bool frame = !child && (style & WS_CAPTION) == WS_CAPTION;
-        m_windows.Attach(hwnd, Kind::Dialog, frame, &SkinProcA, &SkinProcW);
+        m_windows.Attach(hwnd, Kind::Dialog, frame, false, &SkinProcA, &SkinProcW);
         return;
     }
     if (!child) {
         // Other top-level windows get the skin's caption and frame only.
-        if ((style & WS_CAPTION) == WS_CAPTION) m_windows.Attach(hwnd, Kind::TopLevel, true, &SkinProcA, &SkinProcW);
+        if ((style & WS_CAPTION) == WS_CAPTION) m_windows.Attach(hwnd, Kind::TopLevel, true, false, &SkinProcA, &SkinProcW);
         return;
     }
     // Controls are skinned where their dialog is, which answers their colours.
+    const bool scroll = (style & WS_VSCROLL) != 0;
     Kind kind;
-    if (create.hwndParent && m_windows.Has(create.hwndParent, Kind::Dialog) && ControlKind(hwnd, style, kind))
-        m_windows.Attach(hwnd, kind, false, &SkinProcA, &SkinProcW);
+    if (create.hwndParent && m_windows.Has(create.hwndParent, Kind::Dialog) && ControlKind(hwnd, style, kind)) {
+        m_windows.Attach(hwnd, kind, false, scroll, &SkinProcA, &SkinProcW);
+        return;
+    }
+    // Any other window of a skinned window gets the skin's scroll bar only.
+    const HWND root = create.hwndParent ? ::GetAncestor(create.hwndParent, GA_ROOT) : nullptr;
+    if (scroll && root && m_windows.Has(root))
+        m_windows.Attach(hwnd, Kind::ScrollOnly, false, true, &SkinProcA, &SkinProcW);
 }
 
 LRESULT Engine::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool unicode) {
@@ -136,8 +143,6 @@ LRESULT Engine::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, 
     }
     const Call call{hwnd, *window, *theme, m_windows};
 
-    LRESULT result = 0;
-    if (window->frame && FrameMessage(call, message, wParam, lParam, result)) return result;
     static const Handler kHandlers[] = {
         &DialogMessage,     // Kind::Dialog
         nullptr,            // Kind::TopLevel: the frame only
@@ -146,10 +151,15 @@ LRESULT Engine::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, 
         &EditMessage,       // Kind::Edit
         &ListBoxMessage,    // Kind::ListBox
         &UpDownMessage,     // Kind::UpDown
+        nullptr,            // Kind::ScrollOnly: the scroll bar only
     };
+    LRESULT result = 0;
+    bool answered = window->frame && FrameMessage(call, message, wParam, lParam, result);
     const Handler handler = kHandlers[static_cast<int>(window->kind)];
-    if (handler && handler(call, message, wParam, lParam, result)) return result;
-    return call.Original(message, wParam, lParam);
+    if (!answered && handler) answered = handler(call, message, wParam, lParam, result);
+    if (!answered) result = call.Original(message, wParam, lParam);
+    if (window->scroll && ::IsWindow(hwnd)) ScrollBarAfter(call, message);
+    return result;
 }
 
 void Call::Hover(int part, bool nonClient) const {

@@ -24,7 +24,15 @@ struct Layout {
 
 bool Present(const RECT& r) { return r.right > r.left; }
 
-// Null when the window has a menu bar or is minimised: then it keeps the
+HICON IconOf(HWND hwnd) {
+    HICON icon = reinterpret_cast<HICON>(::SendMessageA(hwnd, WM_GETICON, ICON_SMALL, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(::SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(::GetClassLongPtrA(hwnd, GCLP_HICONSM));
+    if (!icon) icon = reinterpret_cast<HICON>(::GetClassLongPtrA(hwnd, GCLP_HICON));
+    return icon;
+}
+
+// False when the window has a menu bar or is minimised: then it keeps the
 // system's frame.
 bool MakeLayout(HWND hwnd, Layout& layout) {
     if (::IsIconic(hwnd) || ::GetMenu(hwnd)) return false;
@@ -61,7 +69,7 @@ bool MakeLayout(HWND hwnd, Layout& layout) {
         }
     }
     int left = layout.caption.left + 8;
-    if ((style & WS_SYSMENU) && !(exStyle & WS_EX_TOOLWINDOW)) {
+    if ((style & WS_SYSMENU) && !(exStyle & WS_EX_TOOLWINDOW) && IconOf(hwnd)) {
         const int size = ::GetSystemMetrics(SM_CXSMICON);
         const int iconTop = layout.caption.top + (captionHeight - size) / 2;
         layout.icon = {layout.caption.left + 4, iconTop, layout.caption.left + 4 + size, iconTop + size};
@@ -69,14 +77,6 @@ bool MakeLayout(HWND hwnd, Layout& layout) {
     }
     layout.text = {left, layout.caption.top, right - 4, layout.caption.bottom};
     return true;
-}
-
-HICON IconOf(HWND hwnd) {
-    HICON icon = reinterpret_cast<HICON>(::SendMessageA(hwnd, WM_GETICON, ICON_SMALL, 0));
-    if (!icon) icon = reinterpret_cast<HICON>(::SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0));
-    if (!icon) icon = reinterpret_cast<HICON>(::GetClassLongPtrA(hwnd, GCLP_HICONSM));
-    if (!icon) icon = reinterpret_cast<HICON>(::GetClassLongPtrA(hwnd, GCLP_HICON));
-    return icon;
 }
 
 void Line(HDC dc, int x0, int y0, int x1, int y1) {

@@ -17,12 +17,13 @@ void SetWindowProc(HWND hwnd, bool unicode, LONG_PTR proc) {
 
 }  // namespace
 
-void SkinnedWindows::Attach(HWND hwnd, Kind kind, bool frame, WNDPROC procA, WNDPROC procW) {
+void SkinnedWindows::Attach(HWND hwnd, Kind kind, bool frame, bool scroll, WNDPROC procA, WNDPROC procW) {
     SkinnedWindow window;
     window.unicode = ::IsWindowUnicode(hwnd) != FALSE;
     window.original = reinterpret_cast<WNDPROC>(WindowProcOf(hwnd, window.unicode));
     window.kind = kind;
     window.frame = frame;
+    window.scroll = scroll;
     if (!window.original) return;
     {
         Lock lock(m_lock);
@@ -42,6 +43,11 @@ bool SkinnedWindows::Has(HWND hwnd, Kind kind) {
     Lock lock(m_lock);
     const auto found = m_windows.find(hwnd);
     return found != m_windows.end() && found->second.kind == kind;
+}
+
+bool SkinnedWindows::Has(HWND hwnd) {
+    Lock lock(m_lock);
+    return m_windows.count(hwnd) != 0;
 }
 
 void SkinnedWindows::Forget(HWND hwnd) {

@@ -12,7 +12,7 @@
 
 namespace skin {
 
-enum class Kind { Dialog, TopLevel, PushButton, CheckBox, Edit, ListBox, UpDown };
+enum class Kind { Dialog, TopLevel, PushButton, CheckBox, Edit, ListBox, UpDown, ScrollOnly };
 
 struct SkinnedWindow {
     WNDPROC original = nullptr;
@@ -23,12 +23,15 @@ struct SkinnedWindow {
     int pressed = 0;       // part held down with the mouse, 0 for none
     bool tracking = false;  // a leave notice has been asked for
     bool active = false;    // the frame is drawn active
+    bool scroll = false;    // the vertical scroll bar is drawn by the skin
+    LONG_PTR scrollKey = 0;  // the scroll bar state last drawn
 };
 
 class SkinnedWindows {
 public:
     // Subclasses hwnd with procA or procW, after its own character set.
-    void Attach(HWND hwnd, Kind kind, bool frame, WNDPROC procA, WNDPROC procW);
+    void Attach(HWND hwnd, Kind kind, bool frame, bool scroll, WNDPROC procA, WNDPROC procW);
+    bool Has(HWND hwnd);
     std::optional<SkinnedWindow> Find(HWND hwnd);
     bool Has(HWND hwnd, Kind kind);
     template <typename Change>

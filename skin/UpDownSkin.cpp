@@ -1,10 +1,10 @@
 // The up-down control: two halves with an arrow each, lit under the mouse
 // and darkened while held.
 #include "skin/Call.h"
+#include "skin/Glyphs.h"
 
 #include <commctrl.h>
 
-#include <algorithm>
 
 namespace skin {
 
@@ -52,25 +52,9 @@ void PaintUpDown(const Call& call, HDC target) {
                                                                                  : Colour::Control;
         theme.Fill(dc, r, face);
         theme.Outline(dc, r, Colour::Border, theme[Metric::BorderWidth]);
-        const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-        const int size = std::max<int>(2, std::min(r.right - r.left, r.bottom - r.top) / 4);
-        POINT arrow[3];
-        if (horizontal) {
-            const int d = half == kUp ? 1 : -1;
-            arrow[0] = {cx - d * size / 2, cy - size};
-            arrow[1] = {cx - d * size / 2, cy + size};
-            arrow[2] = {cx + d * (size - size / 2), cy};
-        } else {
-            const int d = half == kUp ? -1 : 1;
-            arrow[0] = {cx - size, cy - d * size / 2};
-            arrow[1] = {cx + size, cy - d * size / 2};
-            arrow[2] = {cx, cy + d * (size - size / 2)};
-        }
-        const Colour glyph = enabled ? Colour::Text : Colour::DisabledText;
-        Selection brush(dc, theme.BrushOf(glyph));
-        Pen pen(::CreatePen(PS_SOLID, 1, theme[glyph]));
-        Selection usePen(dc, pen.get());
-        ::Polygon(dc, arrow, 3);
+        const Direction direction = horizontal ? (half == kUp ? Direction::Right : Direction::Left)
+                                               : (half == kUp ? Direction::Up : Direction::Down);
+        DrawArrow(dc, theme, r, direction, enabled ? Colour::Text : Colour::DisabledText);
     }
 }
 
