@@ -18,8 +18,7 @@ struct Call {
     SkinnedWindows& windows;
 
     LRESULT Original(UINT message, WPARAM wParam, LPARAM lParam) const {
-        return window.unicode ? ::CallWindowProcW(window.original, hwnd, message, wParam, lParam)
-                              : ::CallWindowProcA(window.original, hwnd, message, wParam, lParam);
+        return ::CallWindowProcW(window.original, hwnd, message, wParam, lParam);
     }
     template <typename Change>
     void Update(Change change) const {

@@ -10,12 +10,8 @@ namespace skin {
 
 namespace {
 
-LRESULT CALLBACK SkinProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Engine::Instance().Dispatch(hwnd, message, wParam, lParam, false);
-}
-
-LRESULT CALLBACK SkinProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Engine::Instance().Dispatch(hwnd, message, wParam, lParam, true);
+LRESULT CALLBACK SkinProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Engine::Instance().Dispatch(hwnd, message, wParam, lParam);
 }
 
 LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam) {
@@ -92,7 +88,7 @@ bool Engine::Exit() {
     Lock lock(m_loadLock);
     if (!m_active.exchange(nullptr)) return false;
     m_hooks.RemoveAll();
-    for (HWND hwnd : m_windows.DetachAll(&SkinProcA, &SkinProcW))
+    for (HWND hwnd : m_windows.DetachAll(&SkinProc))
         ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
     m_theme.reset();
     return true;
@@ -110,36 +106,34 @@ void Engine::WindowCreated(HWND hwnd, const CREATESTRUCTA& create) {
     const bool child = (style & WS_CHILD) != 0;
     if (ClassIs(hwnd, "#32770")) {
         const bool frame = !child && (style & WS_CAPTION) == WS_CAPTION;
-        m_windows.Attach(hwnd, Kind::Dialog, frame, false, &SkinProcA, &SkinProcW);
+        m_windows.Attach(hwnd, Kind::Dialog, frame, false, &SkinProc);
         return;
     }
     if (!child) {
         // Other top-level windows get the skin's caption and frame only.
-        if ((style & WS_CAPTION) == WS_CAPTION) m_windows.Attach(hwnd, Kind::TopLevel, true, false, &SkinProcA, &SkinProcW);
+        if ((style & WS_CAPTION) == WS_CAPTION) m_windows.Attach(hwnd, Kind::TopLevel, true, false, &SkinProc);
         return;
     }
     // Controls are skinned where their dialog is, which answers their colours.
     const bool scroll = (style & WS_VSCROLL) != 0;
     Kind kind;
     if (create.hwndParent && m_windows.Has(create.hwndParent, Kind::Dialog) && ControlKind(hwnd, style, kind)) {
-        m_windows.Attach(hwnd, kind, false, scroll, &SkinProcA, &SkinProcW);
+        m_windows.Attach(hwnd, kind, false, scroll, &SkinProc);
         return;
     }
     // Any other window of a skinned window gets the skin's scroll bar only.
     const HWND root = create.hwndParent ? ::GetAncestor(create.hwndParent, GA_ROOT) : nullptr;
     if (scroll && root && m_windows.Has(root))
-        m_windows.Attach(hwnd, Kind::ScrollOnly, false, true, &SkinProcA, &SkinProcW);
+        m_windows.Attach(hwnd, Kind::ScrollOnly, false, true, &SkinProc);
 }
 
-LRESULT Engine::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool unicode) {
+LRESULT Engine::Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto window = m_windows.Find(hwnd);
-    if (!window)
-        return unicode ? ::DefWindowProcW(hwnd, message, wParam, lParam) : ::DefWindowProcA(hwnd, message, wParam, lParam);
+    if (!window) return ::DefWindowProcW(hwnd, message, wParam, lParam);
     const Theme* theme = m_active.load();
     if (message == WM_NCDESTROY) m_windows.Forget(hwnd);
     if (message == WM_NCDESTROY || !theme) {
-        return window->unicode ? ::CallWindowProcW(window->original, hwnd, message, wParam, lParam)
-                               : ::CallWindowProcA(window->original, hwnd, message, wParam, lParam);
+        return ::CallWindowProcW(window->original, hwnd, message, wParam, lParam);
     }
     const Call call{hwnd, *window, *theme, m_windows};
 

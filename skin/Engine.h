@@ -25,7 +25,7 @@ public:
 
     // A window is being created on a hooked thread.
     void WindowCreated(HWND hwnd, const CREATESTRUCTA& create);
-    LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, bool unicode);
+    LRESULT Dispatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     Engine() = default;

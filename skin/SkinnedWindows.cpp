@@ -2,25 +2,16 @@
 
 namespace skin {
 
-namespace {
-
-LONG_PTR WindowProcOf(HWND hwnd, bool unicode) {
-    return unicode ? ::GetWindowLongPtrW(hwnd, GWLP_WNDPROC) : ::GetWindowLongPtrA(hwnd, GWLP_WNDPROC);
-}
-
-void SetWindowProc(HWND hwnd, bool unicode, LONG_PTR proc) {
-    if (unicode)
-        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, proc);
-    else
-        ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, proc);
-}
-
-}  // namespace
-
-void SkinnedWindows::Attach(HWND hwnd, Kind kind, bool frame, bool scroll, WNDPROC procA, WNDPROC procW) {
+void SkinnedWindows::Attach(HWND hwnd, Kind kind, bool frame, bool scroll, WNDPROC proc) {
     SkinnedWindow window;
-    window.unicode = ::IsWindowUnicode(hwnd) != FALSE;
-    window.original = reinterpret_cast<WNDPROC>(WindowProcOf(hwnd, window.unicode));
+    // Through the Unicode entry: the system's controls answer Unicode and
+    // ANSI callers each in their own form then (an ANSI entry would give
+    // Unicode callers ANSI text lengths).
+    window.original = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+    // What the window is given back: its procedure as it was, in its own character set.
+    window.wasUnicode = ::IsWindowUnicode(hwnd) != FALSE;
+    window.given = window.wasUnicode ? window.original
+                                     : reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(hwnd, GWLP_WNDPROC));
     window.kind = kind;
     window.frame = frame;
     window.scroll = scroll;
@@ -29,7 +20,7 @@ void SkinnedWindows::Attach(HWND hwnd, Kind kind, bool frame, bool scroll, WNDPR
         Lock lock(m_lock);
         if (!m_windows.emplace(hwnd, window).second) return;
     }
-    SetWindowProc(hwnd, window.unicode, reinterpret_cast<LONG_PTR>(window.unicode ? procW : procA));
+    ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
 }
 
 std::optional<SkinnedWindow> SkinnedWindows::Find(HWND hwnd) {
@@ -55,15 +46,17 @@ void SkinnedWindows::Forget(HWND hwnd) {
     m_windows.erase(hwnd);
 }
 
-std::vector<HWND> SkinnedWindows::DetachAll(WNDPROC procA, WNDPROC procW) {
+std::vector<HWND> SkinnedWindows::DetachAll(WNDPROC proc) {
     Lock lock(m_lock);
     std::vector<HWND> detached;
     for (auto it = m_windows.begin(); it != m_windows.end();) {
         const HWND hwnd = it->first;
         const SkinnedWindow& window = it->second;
-        const LONG_PTR ours = reinterpret_cast<LONG_PTR>(window.unicode ? procW : procA);
-        if (::IsWindow(hwnd) && WindowProcOf(hwnd, window.unicode) == ours) {
-            SetWindowProc(hwnd, window.unicode, reinterpret_cast<LONG_PTR>(window.original));
+        if (::IsWindow(hwnd) && ::GetWindowLongPtrW(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(proc)) {
+            if (window.wasUnicode)
+                ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(window.given));
+            else
+                ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(window.given));
             detached.push_back(hwnd);
             it = m_windows.erase(it);
         } else if (!::IsWindow(hwnd)) {

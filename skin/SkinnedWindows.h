@@ -15,8 +15,9 @@ namespace skin {
 enum class Kind { Dialog, TopLevel, PushButton, CheckBox, Edit, ListBox, UpDown, ScrollOnly };
 
 struct SkinnedWindow {
-    WNDPROC original = nullptr;
-    bool unicode = false;
+    WNDPROC original = nullptr;  // the window's procedure, called as Unicode
+    WNDPROC given = nullptr;     // the same in the window's own character set
+    bool wasUnicode = false;
     Kind kind = Kind::Dialog;
     bool frame = false;    // caption and frame drawn by the skin
     int hover = 0;         // part under the mouse, 0 for none
@@ -29,8 +30,7 @@ struct SkinnedWindow {
 
 class SkinnedWindows {
 public:
-    // Subclasses hwnd with procA or procW, after its own character set.
-    void Attach(HWND hwnd, Kind kind, bool frame, bool scroll, WNDPROC procA, WNDPROC procW);
+    void Attach(HWND hwnd, Kind kind, bool frame, bool scroll, WNDPROC proc);
     bool Has(HWND hwnd);
     std::optional<SkinnedWindow> Find(HWND hwnd);
     bool Has(HWND hwnd, Kind kind);
@@ -45,7 +45,7 @@ public:
     // own procedure back; a window subclassed again after the skin keeps the
     // skin's procedure, which from now on only passes messages on. Returns the
     // windows given back.
-    std::vector<HWND> DetachAll(WNDPROC procA, WNDPROC procW);
+    std::vector<HWND> DetachAll(WNDPROC proc);
 
 private:
     CriticalSection m_lock;
