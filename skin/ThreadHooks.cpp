@@ -25,11 +25,22 @@ private:
 }  // namespace
 
 void ThreadHooks::Add(DWORD threadId, HOOKPROC proc, HINSTANCE module) {
+    auto byThread = [threadId](const Entry& e) { return e.threadId == threadId; };
+    {
+        Lock lock(m_lock);
+        if (std::any_of(m_hooks.begin(), m_hooks.end(), byThread)) return;
+        m_hooks.push_back({threadId, nullptr});
+    }
+    HHOOK hook = ::SetWindowsHookExA(WH_CBT, proc, module, threadId);
     Lock lock(m_lock);
-    const bool known = std::any_of(m_hooks.begin(), m_hooks.end(),
-                                   [threadId](const Entry& e) { return e.threadId == threadId; });
-    if (known) return;
-    if (HHOOK hook = ::SetWindowsHookExA(WH_CBT, proc, module, threadId)) m_hooks.push_back({threadId, hook});
+    const auto entry = std::find_if(m_hooks.begin(), m_hooks.end(), byThread);
+    if (entry == m_hooks.end()) {
+        if (hook) ::UnhookWindowsHookEx(hook);  // the thread ended meanwhile
+    } else if (hook) {
+        entry->hook = hook;
+    } else {
+        m_hooks.erase(entry);
+    }
 }
 
 void ThreadHooks::AddAllThreads(HOOKPROC proc, HINSTANCE module) {
@@ -51,13 +62,14 @@ void ThreadHooks::Remove(DWORD threadId) {
     const auto found = std::find_if(m_hooks.begin(), m_hooks.end(),
                                     [threadId](const Entry& e) { return e.threadId == threadId; });
     if (found == m_hooks.end()) return;
-    ::UnhookWindowsHookEx(found->hook);
+    if (found->hook) ::UnhookWindowsHookEx(found->hook);
     m_hooks.erase(found);
 }
 
 void ThreadHooks::RemoveAll() {
     Lock lock(m_lock);
-    for (const Entry& entry : m_hooks) ::UnhookWindowsHookEx(entry.hook);
+    for (const Entry& entry : m_hooks)
+        if (entry.hook) ::UnhookWindowsHookEx(entry.hook);
     m_hooks.clear();
 }
 

@@ -16,7 +16,9 @@ public:
     ThreadHooks(const ThreadHooks&) = delete;
     ThreadHooks& operator=(const ThreadHooks&) = delete;
 
-    // Hooks threadId once; a thread already hooked keeps its hook.
+    // Hooks threadId once; a thread already hooked keeps its hook. The table
+    // is not locked while the system makes the hook: that takes the loader's
+    // lock, which a starting or ending thread holds while it waits for ours.
     void Add(DWORD threadId, HOOKPROC proc, HINSTANCE module);
     // Every thread of the process that exists now.
     void AddAllThreads(HOOKPROC proc, HINSTANCE module);
@@ -26,7 +28,7 @@ public:
 private:
     struct Entry {
         DWORD threadId;
-        HHOOK hook;
+        HHOOK hook;  // null while it is being made
     };
     CriticalSection m_lock;
     std::vector<Entry> m_hooks;
