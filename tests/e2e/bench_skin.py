@@ -2,12 +2,12 @@
 
 - Start-up: from starting Vantrel.exe to its main window shown and answering, with and without
   Noire.ssk beside it, runs alternating; medians.
-- GDI objects of the process once started and after 100 commands (category buttons, the
-  headline button, the settings dialog opened and cancelled), counted inside the process by
-  gdi-count.exe.
+- GDI objects of the process once started and after each of ROUNDS rounds of 100 commands
+  (category buttons, the headline button, the settings dialog opened and cancelled), counted
+  inside the process by gdi-count.exe.
 
-    python3 tests/e2e/bench_skin.py [RUNS]      (after building the targets Vantrel,
-                                                 vantrel_e2e_driver and vantrel_gdi_count)
+    python3 tests/e2e/bench_skin.py [RUNS [ROUNDS]]   (after building the targets Vantrel,
+                                      vantrel_e2e_driver, vantrel_gdi_count, vantrel_gdi_probe)
 """
 
 import os
@@ -74,6 +74,7 @@ def commands():
 
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 5
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 1
     run = harness.start_run()
     try:
         times = {True: [], False: []}
@@ -93,12 +94,14 @@ def main():
             with_skin(run, on)
             app, pid, _ = start(run, "gdi")
             settle(run)
-            before = gdi_objects(run, pid)
-            for command in commands():
-                run.drive_many(command)
-            run.drive("sync")
-            after = gdi_objects(run, pid)
-            print("GDI objects %-6s started %d, after 100 commands %d" % ("Noire" if on else "plain", before, after))
+            counts = [gdi_objects(run, pid)]
+            for _ in range(rounds):
+                for command in commands():
+                    run.drive_many(command)
+                run.drive("sync")
+                counts.append(gdi_objects(run, pid))
+            print("GDI objects %-6s started %d, after each 100 commands %s"
+                  % ("Noire" if on else "plain", counts[0], " ".join(str(c) for c in counts[1:])))
             end(run, app)
     finally:
         with_skin(run, True)
