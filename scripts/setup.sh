@@ -7,7 +7,7 @@ packages=(
   build-essential cmake python3 curl locales
   googletest libgtest-dev libbenchmark-dev libcurl4-openssl-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64
-  wine wine64 fonts-wine xvfb xauth xdotool imagemagick fonts-wqy-microhei
+  wine wine64 fonts-wine xvfb xauth xdotool imagemagick fonts-wqy-microhei fonts-noto-cjk
   clang-14 libclang-rt-14-dev
   nsis p7zip-full
 )

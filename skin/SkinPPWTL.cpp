@@ -1,28 +1,30 @@
-// The program's own skin library. It keeps the two entries of the library
-// the program was built against, and applies no skin yet: windows keep the
-// system's look. Loading, the two calls and unloading are all it has to
-// get right for now.
+// The program's skinning library: draws every window the process creates
+// after the load entry in the skin of a skin file, until the exit entry.
 #define SKINPPWTL_BUILD
 #include "skin/SkinPPWTL.h"
 
-namespace {
+#include "skin/Engine.h"
 
-bool g_active = false;
-
-}  // namespace
-
-extern "C" BOOL WINAPI SkinLoad(const char*, int) {
-    g_active = true;
-    return FALSE;  // no skin drawn
+extern "C" BOOL WINAPI SkinLoad(const char* skinFile, int) {
+    return skin::Engine::Instance().Load(skinFile) ? TRUE : FALSE;
 }
 
-extern "C" BOOL WINAPI SkinExit() {
-    const BOOL wasActive = g_active ? TRUE : FALSE;
-    g_active = false;
-    return wasActive;
-}
+extern "C" BOOL WINAPI SkinExit() { return skin::Engine::Instance().Exit() ? TRUE : FALSE; }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) DisableThreadLibraryCalls(instance);
+    switch (reason) {
+        case DLL_PROCESS_ATTACH:
+            skin::Engine::Instance().SetModule(instance);
+            break;
+        // Every thread's windows are skinned: its hook comes and goes with it.
+        case DLL_THREAD_ATTACH:
+            skin::Engine::Instance().ThreadStarted();
+            break;
+        case DLL_THREAD_DETACH:
+            skin::Engine::Instance().ThreadEnded();
+            break;
+        default:
+            break;
+    }
     return TRUE;
 }

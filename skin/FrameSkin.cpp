@@ -1,0 +1,313 @@
+// The frame and caption of top-level windows: the skin paints the whole
+// non-client area, with its own close, maximise and minimise buttons, and
+// answers which of them the mouse is on.
+#include <algorithm>
+#include <string>
+
+#include "skin/Call.h"
+
+namespace skin {
+
+namespace {
+
+enum Part { kNone = 0, kClose = 1, kMaximize = 2, kMinimize = 3, kPartCount = 4 };
+
+struct Layout {
+    RECT window = {};    // the window, at (0, 0)
+    RECT client = {};    // the client area in window coordinates
+    RECT caption = {};
+    RECT icon = {};
+    RECT text = {};
+    RECT buttons[kPartCount] = {};  // empty where a button is absent
+    bool enabled[kPartCount] = {};
+};
+
+bool Present(const RECT& r) { return r.right > r.left; }
+
+HICON IconOf(HWND hwnd) {
+    HICON icon = reinterpret_cast<HICON>(::SendMessageA(hwnd, WM_GETICON, ICON_SMALL, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(::SendMessageA(hwnd, WM_GETICON, ICON_BIG, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(::GetClassLongPtrA(hwnd, GCLP_HICONSM));
+    if (!icon) icon = reinterpret_cast<HICON>(::GetClassLongPtrA(hwnd, GCLP_HICON));
+    return icon;
+}
+
+// False when the window has a menu bar or is minimised: then it keeps the
+// system's frame.
+bool MakeLayout(HWND hwnd, Layout& layout) {
+    if (::IsIconic(hwnd) || ::GetMenu(hwnd)) return false;
+    RECT screen, client;
+    ::GetWindowRect(hwnd, &screen);
+    ::GetClientRect(hwnd, &client);
+    POINT origin = {0, 0};
+    ::ClientToScreen(hwnd, &origin);
+    const int width = screen.right - screen.left, height = screen.bottom - screen.top;
+    layout.window = {0, 0, width, height};
+    layout.client = {origin.x - screen.left, origin.y - screen.top, origin.x - screen.left + client.right,
+                     origin.y - screen.top + client.bottom};
+    const int border = layout.client.left;
+    if (border < 0 || layout.client.top - border < 8) return false;
+    layout.caption = {border, border, width - border, layout.client.top};
+
+    const LONG style = static_cast<LONG>(::GetWindowLongPtrA(hwnd, GWL_STYLE));
+    const LONG exStyle = static_cast<LONG>(::GetWindowLongPtrA(hwnd, GWL_EXSTYLE));
+    const int captionHeight = layout.caption.bottom - layout.caption.top;
+    const int buttonHeight = captionHeight - 2;
+    const int buttonWidth = buttonHeight * 3 / 2;
+    const int top = layout.caption.top + (captionHeight - buttonHeight) / 2;
+    int right = layout.caption.right;
+    auto place = [&](Part part, bool enabled) {
+        layout.buttons[part] = {right - buttonWidth, top, right, top + buttonHeight};
+        layout.enabled[part] = enabled;
+        right -= buttonWidth;
+    };
+    if (style & WS_SYSMENU) {
+        place(kClose, true);
+        if ((style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) && !(exStyle & WS_EX_TOOLWINDOW)) {
+            place(kMaximize, (style & WS_MAXIMIZEBOX) != 0);
+            place(kMinimize, (style & WS_MINIMIZEBOX) != 0);
+        }
+    }
+    int left = layout.caption.left + 8;
+    if ((style & WS_SYSMENU) && !(exStyle & WS_EX_TOOLWINDOW) && IconOf(hwnd)) {
+        const int size = ::GetSystemMetrics(SM_CXSMICON);
+        const int iconTop = layout.caption.top + (captionHeight - size) / 2;
+        layout.icon = {layout.caption.left + 4, iconTop, layout.caption.left + 4 + size, iconTop + size};
+        left = layout.icon.right + 6;
+    }
+    layout.text = {left, layout.caption.top, right - 4, layout.caption.bottom};
+    return true;
+}
+
+void Line(HDC dc, int x0, int y0, int x1, int y1) {
+    ::MoveToEx(dc, x0, y0, nullptr);
+    ::LineTo(dc, x1, y1);
+}
+
+void DrawGlyph(HDC dc, const Theme& theme, Part part, const RECT& button, COLORREF colour, bool zoomed) {
+    const int inset = theme[Metric::CaptionButtonInset];
+    const int size = std::max<int>(5, std::min(button.right - button.left, button.bottom - button.top) - 2 * inset);
+    const int x = (button.left + button.right - size) / 2, y = (button.top + button.bottom - size) / 2;
+    Pen pen(::CreatePen(PS_SOLID, 1, colour));
+    Selection usePen(dc, pen.get());
+    switch (part) {
+        case kClose:
+            for (int d = 0; d < 2; ++d) {  // two pixels wide
+                Line(dc, x + d, y, x + size + d, y + size);
+                Line(dc, x + d, y + size - 1, x + size + d, y - 1);
+            }
+            break;
+        case kMaximize:
+            if (zoomed) {
+                const int s = size * 3 / 4;
+                const RECT back = {x + size - s, y, x + size, y + s};
+                const RECT front = {x, y + size - s, x + s, y + size};
+                Line(dc, back.left, back.top, back.right - 1, back.top);
+                Line(dc, back.right - 1, back.top, back.right - 1, back.bottom - 1);
+                ::FrameRect(dc, &front, Brush(::CreateSolidBrush(colour)).get());
+            } else {
+                const RECT box = {x, y, x + size, y + size};
+                Brush brush(::CreateSolidBrush(colour));
+                ::FrameRect(dc, &box, brush.get());
+                const RECT bar = {x, y + 1, x + size, y + 2};
+                ::FillRect(dc, &bar, brush.get());
+            }
+            break;
+        case kMinimize: {
+            const RECT bar = {x, y + size - 2, x + size, y + size};
+            ::FillRect(dc, &bar, Brush(::CreateSolidBrush(colour)).get());
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void PaintFrame(const Call& call, const Layout& layout, bool active, int hover, int pressed) {
+    const Theme& theme = call.theme;
+    WindowDc windowDc(call.hwnd);
+    const HDC dc = windowDc.get();
+    if (!dc) return;
+    ::ExcludeClipRect(dc, layout.client.left, layout.client.top, layout.client.right, layout.client.bottom);
+    const Colour background = active ? Colour::Caption : Colour::CaptionInactive;
+    const RECT& w = layout.window;
+    // The sides and the bottom; the caption band is drawn off screen.
+    const RECT sides[3] = {{0, layout.caption.bottom, layout.client.left, w.bottom},
+                           {layout.client.right, layout.caption.bottom, w.right, w.bottom},
+                           {layout.client.left, layout.client.bottom, layout.client.right, w.bottom}};
+    for (const RECT& side : sides) theme.Fill(dc, side, background);
+    {
+        Canvas canvas(dc, {0, 0, w.right, layout.caption.bottom});
+        const HDC c = canvas.get();
+        theme.Fill(c, {0, 0, w.right, layout.caption.bottom}, background);
+        if (Present(layout.icon))
+            if (HICON icon = IconOf(call.hwnd))
+                ::DrawIconEx(c, layout.icon.left, layout.icon.top, icon, layout.icon.right - layout.icon.left,
+                             layout.icon.bottom - layout.icon.top, 0, nullptr, DI_NORMAL);
+        const int length = ::GetWindowTextLengthW(call.hwnd);
+        std::wstring title(static_cast<size_t>(length) + 1, L'\0');
+        title.resize(static_cast<size_t>(::GetWindowTextW(call.hwnd, &title[0], length + 1)));
+        Selection font(c, theme.CaptionFont());
+        ::SetBkMode(c, TRANSPARENT);
+        ::SetTextColor(c, theme[active ? Colour::CaptionText : Colour::CaptionInactiveText]);
+        RECT text = layout.text;
+        ::DrawTextW(c, title.c_str(), static_cast<int>(title.size()), &text,
+                    DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+        for (int part = kClose; part < kPartCount; ++part) {
+            const RECT& button = layout.buttons[part];
+            if (!Present(button)) continue;
+            const bool enabled = layout.enabled[part];
+            if (enabled && pressed == part && hover == part)
+                theme.Fill(c, button, Colour::ControlPressed);
+            else if (enabled && hover == part && !pressed)
+                theme.Fill(c, button, part == kClose ? Colour::CloseHover : Colour::ControlHover);
+            const Colour glyph = !enabled ? Colour::DisabledText
+                                 : active || hover == part ? Colour::CaptionText
+                                                           : Colour::CaptionInactiveText;
+            DrawGlyph(c, theme, static_cast<Part>(part), button, theme[glyph], ::IsZoomed(call.hwnd) != FALSE);
+        }
+    }
+    theme.Outline(dc, w, active ? Colour::Accent : Colour::Border, theme[Metric::BorderWidth]);
+}
+
+bool Paint(const Call& call) {
+    Layout layout;
+    if (!MakeLayout(call.hwnd, layout)) return false;
+    const auto window = call.windows.Find(call.hwnd);
+    if (!window) return false;
+    PaintFrame(call, layout, window->active, window->hover, window->pressed);
+    return true;
+}
+
+// The caption part under a point of the screen.
+int PartAt(HWND hwnd, POINT screen, LRESULT systemAnswer) {
+    Layout layout;
+    if (!MakeLayout(hwnd, layout)) return -1;
+    RECT at;
+    ::GetWindowRect(hwnd, &at);
+    const POINT p = {screen.x - at.left, screen.y - at.top};
+    for (int part = kClose; part < kPartCount; ++part)
+        if (Present(layout.buttons[part]) && ::PtInRect(&layout.buttons[part], p)) return part;
+    if (Present(layout.icon) && p.x < layout.text.left && ::PtInRect(&layout.caption, p)) return -HTSYSMENU;
+    return systemAnswer == HTSYSMENU || systemAnswer == HTCLOSE || systemAnswer == HTMAXBUTTON ||
+                   systemAnswer == HTMINBUTTON || systemAnswer == HTHELP
+               ? -HTCAPTION
+               : -static_cast<int>(systemAnswer);
+}
+
+int PartOfHit(WPARAM hit) {
+    switch (hit) {
+        case HTCLOSE: return kClose;
+        case HTMAXBUTTON: return kMaximize;
+        case HTMINBUTTON: return kMinimize;
+        default: return kNone;
+    }
+}
+
+LRESULT HitOfPart(int part) {
+    static const LRESULT kHits[kPartCount] = {HTCAPTION, HTCLOSE, HTMAXBUTTON, HTMINBUTTON};
+    return part < 0 ? -part : kHits[part];
+}
+
+POINT ScreenPoint(HWND hwnd, LPARAM lParam) {
+    POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ::ClientToScreen(hwnd, &p);
+    return p;
+}
+
+}  // namespace
+
+bool FrameMessage(const Call& call, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    const HWND hwnd = call.hwnd;
+    const SkinnedWindow& window = call.window;
+    switch (message) {
+        case WM_NCPAINT:
+            result = 0;
+            return Paint(call);
+        case WM_NCACTIVATE: {
+            Layout layout;
+            if (!MakeLayout(hwnd, layout)) return false;
+            call.Update([&](SkinnedWindow& w) { w.active = wParam != FALSE; });
+            // -1: the system keeps its state but paints nothing.
+            result = call.Original(message, wParam, -1);
+            Paint(call);
+            return true;
+        }
+        case WM_SETTEXT:
+        case WM_SETICON:
+        case WM_SYSCOMMAND:
+        case WM_ENABLE:
+        case WM_STYLECHANGED:
+            // The system paints the caption at once for these.
+            result = call.Original(message, wParam, lParam);
+            if (::IsWindow(hwnd)) Paint(call);
+            return true;
+        case WM_NCHITTEST: {
+            result = call.Original(message, wParam, lParam);
+            if (result == HTCAPTION || result == HTSYSMENU || result == HTCLOSE || result == HTMAXBUTTON ||
+                result == HTMINBUTTON || result == HTHELP) {
+                const POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+                const int part = PartAt(hwnd, p, result);
+                if (part != -1) result = HitOfPart(part);
+            }
+            return true;
+        }
+        case WM_NCMOUSEMOVE:
+            call.Hover(PartOfHit(wParam), true);
+            return false;
+        case WM_NCMOUSELEAVE:
+            call.Hover(kNone, true);
+            return false;
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK: {
+            const int part = PartOfHit(wParam);
+            if (part == kNone) return false;
+            Layout layout;
+            if (!MakeLayout(hwnd, layout)) return false;
+            if (layout.enabled[part]) {
+                call.Update([&](SkinnedWindow& w) { w.pressed = part, w.hover = part; });
+                ::SetCapture(hwnd);
+                Paint(call);
+            }
+            result = 0;
+            return true;
+        }
+        case WM_MOUSEMOVE:
+            if (!window.pressed) return false;
+            {
+                const int part = PartAt(hwnd, ScreenPoint(hwnd, lParam), HTCAPTION);
+                const int over = part == window.pressed ? part : kNone;
+                if (over != window.hover) {
+                    call.Update([&](SkinnedWindow& w) { w.hover = over; });
+                    Paint(call);
+                }
+            }
+            result = 0;
+            return true;
+        case WM_LBUTTONUP:
+            if (!window.pressed) return false;
+            {
+                const int part = PartAt(hwnd, ScreenPoint(hwnd, lParam), HTCAPTION);
+                ::ReleaseCapture();
+                if (part == window.pressed) {
+                    const WPARAM command = part == kClose      ? SC_CLOSE
+                                           : part == kMinimize ? SC_MINIMIZE
+                                           : ::IsZoomed(hwnd)  ? SC_RESTORE
+                                                               : SC_MAXIMIZE;
+                    ::PostMessageA(hwnd, WM_SYSCOMMAND, command, 0);
+                }
+            }
+            result = 0;
+            return true;
+        case WM_CAPTURECHANGED:
+            if (window.pressed) {
+                call.Update([&](SkinnedWindow& w) { w.pressed = kNone, w.hover = kNone; });
+                Paint(call);
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace skin
