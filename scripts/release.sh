@@ -65,8 +65,8 @@ stage() {
 # package ARCH: its zip and its installer, each written beside its final name first.
 package() {
   local folder="$build_root/stage/$1/Vantrel"
-  # The program's own icon, as the build staged it for the resources.
-  local icon="$build_root/$1/app/art/icon-128.ico"
+  # The program's own icon, the one its resources carry.
+  local icon="$root/res/icons/icon128-app.ico"
   [ -f "$icon" ] || fail "no program icon at $icon"
   local zip="$dist/Vantrel-$version-$1.zip" setup="$dist/Vantrel-$version-$1-setup.exe"
   rm -f "$zip.part" "$setup.part"
