@@ -5,19 +5,19 @@
 #include "res/resource.h"
 
 const CategoryRow kCategories[13] = {
-    {"civilnews", "tab", "最新国内新闻", IDC_CAT_CIVIL},
-    {"internews", "tab", "最新国际新闻", IDC_CAT_INTER},
-    {"mil", "tab", "最新军事新闻", IDC_CAT_MILITARY},
-    {"finannews", "tab", "最新财经新闻", IDC_CAT_FINANCE},
-    {"internet", "tabb", "最新互联网新闻", IDC_CAT_INTERNET},
-    {"housenews", "tab", "最新房产新闻", IDC_CAT_HOUSE},
-    {"autonews", "tab", "最新汽车新闻", IDC_CAT_AUTO},
-    {"sportnews", "tab", "最新体育新闻", IDC_CAT_SPORT},
-    {"enternews", "tab", "最新娱乐新闻", IDC_CAT_ENTER},
-    {"gamenews", "tab", "最新游戏新闻", IDC_CAT_GAME},
-    {"edunews", "tab", "最新教育新闻", IDC_CAT_EDU},
-    {"technnews", "tab", "最新科技新闻", IDC_CAT_TECH},
-    {"socianews", "tab", "最新社会新闻", IDC_CAT_SOCIAL},
+    {"civilnews", "tab", "最新国内新闻", IDC_CAT_CIVIL, IDI_CIVIL},
+    {"internews", "tab", "最新国际新闻", IDC_CAT_INTER, IDI_INTER},
+    {"mil", "tab", "最新军事新闻", IDC_CAT_MILITARY, IDI_MILITARY},
+    {"finannews", "tab", "最新财经新闻", IDC_CAT_FINANCE, IDI_FINANCE},
+    {"internet", "tabb", "最新互联网新闻", IDC_CAT_INTERNET, IDI_INTERNET},
+    {"housenews", "tab", "最新房产新闻", IDC_CAT_HOUSE, IDI_HOUSE},
+    {"autonews", "tab", "最新汽车新闻", IDC_CAT_AUTO, IDI_AUTO},
+    {"sportnews", "tab", "最新体育新闻", IDC_CAT_SPORT, IDI_SPORT},
+    {"enternews", "tab", "最新娱乐新闻", IDC_CAT_ENTER, IDI_ENTER},
+    {"gamenews", "tab", "最新游戏新闻", IDC_CAT_GAME, IDI_GAME},
+    {"edunews", "tab", "最新教育新闻", IDC_CAT_EDU, IDI_EDU},
+    {"technnews", "tab", "最新科技新闻", IDC_CAT_TECH, IDI_TECH},
+    {"socianews", "tab", "最新社会新闻", IDC_CAT_SOCIAL, IDI_SOCIAL},
 };
 
 const PortalRow kPortals[4] = {

@@ -13,9 +13,10 @@ struct CategoryRow {
     const char* from;   // the address's "from" value
     const char* title;  // the page's heading
     int button;         // the main window's button
+    int icon;           // the button's icon
 };
 
-// The thirteen categories, in the order of the window's buttons' handlers.
+// The thirteen categories, in the order the window puts their icons on.
 extern const CategoryRow kCategories[13];
 
 struct PortalRow {

@@ -74,8 +74,7 @@ void DrawImage(HDC dc, HWND hwnd, const ButtonState& s, const RECT& area) {
 void PaintPushButton(const Call& call, HDC target) {
     const Theme& theme = call.theme;
     const ButtonState s = StateOf(call);
-    RECT rect;
-    ::GetClientRect(call.hwnd, &rect);
+    const RECT rect = ClientRect(call.hwnd);
     Canvas canvas(target, rect);
     const HDC dc = canvas.get();
     const bool isDefault = (s.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
@@ -112,8 +111,7 @@ void PaintPushButton(const Call& call, HDC target) {
 void PaintCheckBox(const Call& call, HDC target) {
     const Theme& theme = call.theme;
     const ButtonState s = StateOf(call);
-    RECT rect;
-    ::GetClientRect(call.hwnd, &rect);
+    const RECT rect = ClientRect(call.hwnd);
     Canvas canvas(target, rect);
     const HDC dc = canvas.get();
     theme.Fill(dc, rect, Colour::Window);
@@ -163,17 +161,8 @@ void PaintCheckBox(const Call& call, HDC target) {
 
 bool ButtonMessage(const Call& call, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                    void (*paint)(const Call&, HDC)) {
+    if (PaintWhole(call, message, wParam, result, paint)) return true;
     switch (message) {
-        case WM_PAINT:
-        case WM_PRINTCLIENT: {
-            PaintDc dc(call.hwnd, reinterpret_cast<HDC>(wParam));
-            paint(call, dc.get());
-            result = 0;
-            return true;
-        }
-        case WM_ERASEBKGND:
-            result = 1;
-            return true;
         case WM_MOUSEMOVE:
             call.Hover(1);
             return false;

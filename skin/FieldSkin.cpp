@@ -52,8 +52,7 @@ bool BorderMessage(const Call& call, UINT message, WPARAM wParam, LPARAM lParam,
 void PaintList(const Call& call, HDC target) {
     const Theme& theme = call.theme;
     const HWND hwnd = call.hwnd;
-    RECT rect;
-    ::GetClientRect(hwnd, &rect);
+    const RECT rect = ClientRect(hwnd);
     Canvas canvas(target, rect);
     const HDC dc = canvas.get();
     theme.Fill(dc, rect, Colour::Field);
@@ -98,17 +97,8 @@ bool EditMessage(const Call& call, UINT message, WPARAM wParam, LPARAM lParam, L
 }
 
 bool ListBoxMessage(const Call& call, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (PaintWhole(call, message, wParam, result, PaintList)) return true;
     switch (message) {
-        case WM_PAINT:
-        case WM_PRINTCLIENT: {
-            PaintDc dc(call.hwnd, reinterpret_cast<HDC>(wParam));
-            PaintList(call, dc.get());
-            result = 0;
-            return true;
-        }
-        case WM_ERASEBKGND:
-            result = 1;
-            return true;
         case WM_NCPAINT:
             return BorderMessage(call, message, wParam, lParam, result);
         case WM_SETFOCUS:

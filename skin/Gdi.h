@@ -89,6 +89,12 @@ private:
     bool m_began = false;
 };
 
+inline RECT ClientRect(HWND hwnd) {
+    RECT rect = {};
+    ::GetClientRect(hwnd, &rect);
+    return rect;
+}
+
 // Draws off screen and copies the result to the target when it ends, so a
 // control never shows a half-drawn state.
 class Canvas {

@@ -1,5 +1,6 @@
-// Controls that draw state changes straight to the screen (not through
-// WM_PAINT) are painted again by the skin right after such a change.
+// How the skin paints a control it draws whole, and paints again right
+// after a change the control draws straight to the screen (not through
+// WM_PAINT).
 #pragma once
 
 #include <windows.h>
@@ -7,8 +8,29 @@
 #include <string>
 
 #include "skin/Call.h"
+#include "skin/Gdi.h"
 
 namespace skin {
+
+// WM_PAINT and WM_PRINTCLIENT drawn by paint; WM_ERASEBKGND answered
+// without erasing, as paint covers every pixel. True for those messages.
+inline bool PaintWhole(const Call& call, UINT message, WPARAM wParam, LRESULT& result,
+                       void (*paint)(const Call&, HDC)) {
+    switch (message) {
+        case WM_PAINT:
+        case WM_PRINTCLIENT: {
+            PaintDc dc(call.hwnd, reinterpret_cast<HDC>(wParam));
+            paint(call, dc.get());
+            result = 0;
+            return true;
+        }
+        case WM_ERASEBKGND:
+            result = 1;
+            return true;
+        default:
+            return false;
+    }
+}
 
 // Lets the control answer the message, then repaints it at once.
 inline LRESULT AnswerAndRepaint(const Call& call, UINT message, WPARAM wParam, LPARAM lParam) {

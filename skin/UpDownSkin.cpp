@@ -2,6 +2,7 @@
 // and darkened while held.
 #include "skin/Call.h"
 #include "skin/Glyphs.h"
+#include "skin/Repaint.h"
 
 #include <commctrl.h>
 
@@ -38,8 +39,7 @@ int HalfAt(HWND hwnd, LPARAM lParam) {
 void PaintUpDown(const Call& call, HDC target) {
     const Theme& theme = call.theme;
     const HWND hwnd = call.hwnd;
-    RECT rect;
-    ::GetClientRect(hwnd, &rect);
+    const RECT rect = ClientRect(hwnd);
     Canvas canvas(target, rect);
     const HDC dc = canvas.get();
     const bool enabled = ::IsWindowEnabled(hwnd) != FALSE;
@@ -61,17 +61,8 @@ void PaintUpDown(const Call& call, HDC target) {
 }  // namespace
 
 bool UpDownMessage(const Call& call, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (PaintWhole(call, message, wParam, result, PaintUpDown)) return true;
     switch (message) {
-        case WM_PAINT:
-        case WM_PRINTCLIENT: {
-            PaintDc dc(call.hwnd, reinterpret_cast<HDC>(wParam));
-            PaintUpDown(call, dc.get());
-            result = 0;
-            return true;
-        }
-        case WM_ERASEBKGND:
-            result = 1;
-            return true;
         case WM_MOUSEMOVE:
             call.Hover(HalfAt(call.hwnd, lParam));
             return false;

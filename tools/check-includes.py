@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Fails when an include runs against the libraries' order, when two files
-include each other, or when portable code includes the Windows headers.
+include each other, when portable code includes the Windows headers or
+base's Windows part, or when the HTML view's portable part (model and
+layout) includes anything but base and ui/html.
 
     tools/check-includes.py [SOURCE_DIR]
 """
@@ -20,11 +22,15 @@ ALLOWED = {
     "cli": {"base", "search", "news", "cli"},
     "skin": {"skin"},
 }
-# Code that builds and runs without Windows: no Windows header at all.
+# The portable part of the HTML view: model and layout on base alone.
+PORTABLE_HTML = re.compile(r"^ui/html/Html(Tokenizer|Entities|Text|Builder|Document|Layout)\.(h|cpp)$")
+PORTABLE_HTML_ALLOWED = {"base", "ui/html"}
+# Code that builds and runs without Windows: no Windows header at all, and
+# none of base's Windows implementations.
 PORTABLE = [
     re.compile(r"^(base|search|news)/[^/]+\.(h|cpp)$"),
     re.compile(r"^base/posix/"),
-    re.compile(r"^ui/html/Html(Tokenizer|Entities|Text|Builder|Document|Layout)\.(h|cpp)$"),
+    PORTABLE_HTML,
 ]
 WINDOWS_HEADERS = re.compile(r"^(windows|winuser|wingdi|winreg|wininet|ole2|commctrl|shellapi)\.h$", re.I)
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
@@ -65,6 +71,11 @@ def main():
             theirs = library(target) or target.split("/")[0]
             if theirs not in ALLOWED[own]:
                 problems.append("%s (%s) includes %s (%s): against the libraries' order" % (rel, own, target, theirs))
+            elif PORTABLE_HTML.search(rel) and theirs not in PORTABLE_HTML_ALLOWED:
+                problems.append("%s includes %s (%s): the portable HTML view uses only base and ui/html"
+                                % (rel, target, theirs))
+            elif portable and target.startswith("base/win32/"):
+                problems.append("%s: portable code includes %s" % (rel, target))
     for rel, targets in sorted(edges.items()):
         for target in sorted(targets):
             if rel in edges.get(target, ()) and rel < target:

@@ -54,8 +54,8 @@ void CVantrelDlg::ShowBusy(bool busy) {
         ::SetCursor(busy ? WaitShape() : ::LoadCursorA(nullptr, IDC_ARROW));
 }
 
-LRESULT CVantrelDlg::OnSetCursor(WPARAM, LPARAM hitAndMessage) {
-    if (m_runner.Busy() && LOWORD(hitAndMessage) == HTCLIENT) {
+BOOL CVantrelDlg::OnSetCursor(UINT hitTest) {
+    if (m_runner.Busy() && hitTest == HTCLIENT) {
         ::SetCursor(WaitShape());
         return TRUE;
     }

@@ -18,18 +18,18 @@ struct Command {
     CommandWork work;
 };
 
-// A message of the command thread, shown by the window's thread. It lives
-// on the command thread's stack while that thread waits for the answer.
-struct MessageRequest {
-    CString text;
-    bool answered = false;
-};
-
 // How long the window waits for the thread when it ends: enough to finish
 // writing a page file, short enough that the program still ends at once.
 const std::chrono::milliseconds kStopGrace(400);
 
 }  // namespace
+
+// A message of the command thread, shown by the window's thread. It lives
+// on the command thread's stack while that thread waits for the answer.
+struct CCommandRunner::MessageRequest {
+    CString text;
+    bool answered = false;
+};
 
 // Shared by the window's thread and the command thread, which may outlive
 // the runner for a moment when its download cannot be broken off.
@@ -51,6 +51,7 @@ struct CCommandRunner::State {
 namespace {
 
 using State = CCommandRunner::State;
+using MessageRequest = CCommandRunner::MessageRequest;
 
 // Has the window's thread show text and waits until it is dismissed, or
 // until the window ends.
@@ -134,9 +135,8 @@ std::deque<CommandResult> CCommandRunner::TakeFinished() {
     return taken;
 }
 
-void CCommandRunner::ShowRequestedMessage(LPARAM lParam) {
+void CCommandRunner::ShowRequestedMessage(MessageRequest* request) {
     if (!m_state) return;
-    MessageRequest* request = reinterpret_cast<MessageRequest*>(lParam);
     CString text;
     {
         std::lock_guard<std::mutex> lock(m_state->mutex);

@@ -21,8 +21,8 @@
 
 // Posted to the window: a command has ended (TakeFinished).
 const UINT kCommandEndedMessage = WM_APP + 2;
-// Posted to the window: the command asks for a message box; lParam for
-// ShowRequestedMessage.
+// Posted to the window: the command asks for a message box; lParam a
+// CCommandRunner::MessageRequest* for ShowRequestedMessage.
 const UINT kCommandMessageBoxMessage = WM_APP + 3;
 
 // A text line written on the command thread, shown later by the window.
@@ -58,6 +58,9 @@ public:
     CCommandRunner(const CCommandRunner&) = delete;
     CCommandRunner& operator=(const CCommandRunner&) = delete;
 
+    // What a kCommandMessageBoxMessage carries in its lParam.
+    struct MessageRequest;
+
     // Starts the thread; its grabber writes into outputDir and reports to
     // window. False when no thread could be started.
     bool Start(HWND window, const CString& outputDir);
@@ -72,7 +75,7 @@ public:
     std::deque<CommandResult> TakeFinished();
     // Shows the message a kCommandMessageBoxMessage asks for, on the
     // window's thread, and lets the command go on once it is dismissed.
-    void ShowRequestedMessage(LPARAM request);
+    void ShowRequestedMessage(MessageRequest* request);
     // For the commands that start from now on.
     void SetNewsCount(int count);
     // Abandons the running download and drops the waiting command; from

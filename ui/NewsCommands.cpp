@@ -30,15 +30,13 @@ void CVantrelDlg::FinishCommand(const CommandResult& result, bool latest) {
     if (latest) NavigateMainPane(result.pageFile);
 }
 
-LRESULT CVantrelDlg::OnCommandEnded(WPARAM, LPARAM) {
+void CVantrelDlg::OnCommandEnded() {
     for (const CommandResult& result : m_runner.TakeFinished()) FinishCommand(result, m_runner.IsLatest(result.serial));
     if (!m_runner.Busy()) ShowBusy(false);
-    return 0;
 }
 
-LRESULT CVantrelDlg::OnCommandMessageBox(WPARAM, LPARAM request) {
+void CVantrelDlg::OnCommandMessageBox(CCommandRunner::MessageRequest* request) {
     m_runner.ShowRequestedMessage(request);
-    return 0;
 }
 
 void CVantrelDlg::OnSelchangeCityList() {

@@ -7,12 +7,8 @@ bool PostPaneRequest(HWND window, int paneId, const CString& address) {
     return false;
 }
 
-std::unique_ptr<PaneRequest> TakePaneRequest(LPARAM lParam) {
-    return std::unique_ptr<PaneRequest>(reinterpret_cast<PaneRequest*>(lParam));
-}
-
 void DiscardPaneRequests(HWND window) {
     MSG message;
     while (::PeekMessageA(&message, window, kNavigatePaneMessage, kNavigatePaneMessage, PM_REMOVE))
-        TakePaneRequest(message.lParam);
+        delete reinterpret_cast<PaneRequest*>(message.lParam);
 }

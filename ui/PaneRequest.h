@@ -4,8 +4,6 @@
 // is freed by the poster; one that was posted is owned by the receiver.
 #pragma once
 
-#include <memory>
-
 #include "base/String.h"
 #include "wnd/Win32.h"
 
@@ -20,9 +18,6 @@ struct PaneRequest {
 // Posts a request for pane paneId of window; false when it could not be
 // posted (the request is then already freed).
 bool PostPaneRequest(HWND window, int paneId, const CString& address);
-
-// The request carried by a kNavigatePaneMessage.
-std::unique_ptr<PaneRequest> TakePaneRequest(LPARAM lParam);
 
 // Frees the requests still queued for window; called while it is destroyed,
 // after which the system drops its queued messages unseen.

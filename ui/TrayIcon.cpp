@@ -82,9 +82,9 @@ void CVantrelDlg::RemoveTrayIcon() {
     m_bTrayIcon = false;
 }
 
-LRESULT CVantrelDlg::OnTrayNotify(WPARAM iconId, LPARAM mouseMessage) {
+LRESULT CVantrelDlg::OnTrayNotify(UINT iconId, UINT mouseMessage) {
     if (iconId != IDI_TRAY) return 1;
-    switch (static_cast<UINT>(mouseMessage)) {
+    switch (mouseMessage) {
         case WM_LBUTTONDBLCLK:
             ShowWindow(SW_SHOW);
             break;

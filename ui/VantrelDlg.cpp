@@ -1,11 +1,13 @@
 #include "ui/VantrelDlg.h"
 
+#include <memory>
+
 #include "base/File.h"
 #include "base/Messages.h"
 #include "base/win32/ScopedHandles.h"
+#include "news/Catalog.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
-#include "ui/PaneRequest.h"
 #include "ui/SetDialog.h"
 #include "ui/StartupWorker.h"
 #include "wnd/WinApp.h"
@@ -14,29 +16,15 @@ const char CVantrelDlg::kKeywordPrompt[] = "在这里输入您的新闻关键字
 
 namespace {
 
-struct ButtonIcon {
-    int button;
-    int icon;
-};
-
-// In the order the icons are put on.
-const ButtonIcon kButtonIcons[] = {
-    {IDC_SETTINGS, IDI_SETTINGS}, {IDC_CAT_CIVIL, IDI_CIVIL},       {IDC_CAT_INTER, IDI_INTER},
-    {IDC_CAT_MILITARY, IDI_MILITARY}, {IDC_CAT_FINANCE, IDI_FINANCE}, {IDC_CAT_INTERNET, IDI_INTERNET},
-    {IDC_CAT_HOUSE, IDI_HOUSE},   {IDC_CAT_AUTO, IDI_AUTO},         {IDC_CAT_SPORT, IDI_SPORT},
-    {IDC_CAT_ENTER, IDI_ENTER},   {IDC_CAT_GAME, IDI_GAME},         {IDC_CAT_EDU, IDI_EDU},
-    {IDC_CAT_TECH, IDI_TECH},     {IDC_CAT_SOCIAL, IDI_SOCIAL},
-};
-
 // Raised above the ticker pane, in this order, so that they frame it.
 const int kTickerFrames[] = {IDC_TICKER_TOP, IDC_TICKER_RIGHT, IDC_TICKER_BOTTOM};
 
 }  // namespace
 
 const MessageEntry<CVantrelDlg> CVantrelDlg::kMessages[] = {
-    OnMessage<CVantrelDlg>(WM_SYSCOMMAND, &CVantrelDlg::OnSysCommand),
+    SysCommandMessage<CVantrelDlg, &CVantrelDlg::OnSysCommand>(),
     OnEvent<CVantrelDlg>(WM_PAINT, &CVantrelDlg::OnPaint),
-    OnMessage<CVantrelDlg>(WM_QUERYDRAGICON, &CVantrelDlg::OnQueryDragIcon),
+    ResultMessage<CVantrelDlg, &CVantrelDlg::OnQueryDragIcon>(WM_QUERYDRAGICON),
     OnCommandRange<CVantrelDlg>(IDC_REGION_FIRST, IDC_REGION_LAST, STN_CLICKED, &CVantrelDlg::OnRegionLabel),
     OnCommand<CVantrelDlg>(IDC_CITY_LIST, LBN_SELCHANGE, &CVantrelDlg::OnSelchangeCityList),
     OnCommand<CVantrelDlg>(IDC_KEYWORD, EN_SETFOCUS, &CVantrelDlg::OnSetfocusKeyword),
@@ -46,16 +34,17 @@ const MessageEntry<CVantrelDlg> CVantrelDlg::kMessages[] = {
     OnCommand<CVantrelDlg>(IDC_SETTINGS, BN_CLICKED, &CVantrelDlg::OnSettings),
     OnCommandRange<CVantrelDlg>(IDC_CAT_FIRST, IDC_CAT_LAST, BN_CLICKED, &CVantrelDlg::OnCategory),
     OnCommand<CVantrelDlg>(IDC_FEEDBACK, STN_CLICKED, &CVantrelDlg::OnFeedback),
-    OnMessage<CVantrelDlg>(WM_TRAYNOTIFY, &CVantrelDlg::OnTrayNotify),
+    NotifyIconMessage<CVantrelDlg, &CVantrelDlg::OnTrayNotify>(WM_TRAYNOTIFY),
     OnCommand<CVantrelDlg>(IDM_TRAY_FEEDBACK, 0, &CVantrelDlg::OnFeedback),
     OnCommand<CVantrelDlg>(IDM_TRAY_SHOW, 0, &CVantrelDlg::OnTrayShow),
     OnEvent<CVantrelDlg>(WM_CLOSE, &CVantrelDlg::OnClose),
     OnEvent<CVantrelDlg>(WM_DESTROY, &CVantrelDlg::OnDestroy),
-    OnMessage<CVantrelDlg>(kNavigatePaneMessage, &CVantrelDlg::OnNavigatePane),
-    OnMessage<CVantrelDlg>(kCommandEndedMessage, &CVantrelDlg::OnCommandEnded),
-    OnMessage<CVantrelDlg>(kCommandMessageBoxMessage, &CVantrelDlg::OnCommandMessageBox),
-    OnMessage<CVantrelDlg>(WM_SETCURSOR, &CVantrelDlg::OnSetCursor),
-    OnMessage<CVantrelDlg>(WM_ENDSESSION, &CVantrelDlg::OnEndSession),
+    PointerMessage<CVantrelDlg, PaneRequest, &CVantrelDlg::OnNavigatePane>(kNavigatePaneMessage),
+    OnEvent<CVantrelDlg>(kCommandEndedMessage, &CVantrelDlg::OnCommandEnded),
+    PointerMessage<CVantrelDlg, CCommandRunner::MessageRequest, &CVantrelDlg::OnCommandMessageBox>(
+        kCommandMessageBoxMessage),
+    SetCursorMessage<CVantrelDlg, &CVantrelDlg::OnSetCursor>(),
+    EndSessionMessage<CVantrelDlg, &CVantrelDlg::OnEndSession>(),
 };
 
 CVantrelDlg::CVantrelDlg(CWnd* parent)
@@ -111,27 +100,29 @@ BOOL CVantrelDlg::OnInitDialog() {
     return TRUE;
 }
 
+void CVantrelDlg::SetButtonIcon(int buttonId, int iconId) {
+    CButton button;
+    button.Attach(GetDlgItem(buttonId));
+    button.SetIcon(::LoadIconA(ResourceModule(), MAKEINTRESOURCEA(iconId)));
+    button.Detach();
+}
+
 void CVantrelDlg::SetButtonIcons() {
-    for (const ButtonIcon& entry : kButtonIcons) {
-        CButton button;
-        button.Attach(GetDlgItem(entry.button));
-        button.SetIcon(::LoadIconA(ResourceModule(), MAKEINTRESOURCEA(entry.icon)));
-        button.Detach();
-    }
+    SetButtonIcon(IDC_SETTINGS, IDI_SETTINGS);
+    for (const CategoryRow& category : kCategories) SetButtonIcon(category.button, category.icon);
 }
 
 void CVantrelDlg::RaiseTickerFrames() {
     for (int id : kTickerFrames) ::SetWindowPos(GetDlgItem(id), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-LRESULT CVantrelDlg::OnSysCommand(WPARAM command, LPARAM) {
-    if ((command & 0xFFF0) == IDM_ABOUTBOX) {
+void CVantrelDlg::OnSysCommand(UINT command) {
+    if (command == IDM_ABOUTBOX) {
         CAboutDlg about;
         about.DoModal();
     } else {
         RequestDefault();
     }
-    return 0;
 }
 
 void CVantrelDlg::OnPaint() {
@@ -151,7 +142,7 @@ void CVantrelDlg::OnPaint() {
     ::DrawIcon(dc, x, y, m_hIcon);
 }
 
-LRESULT CVantrelDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_hIcon); }
+LRESULT CVantrelDlg::OnQueryDragIcon() { return reinterpret_cast<LRESULT>(m_hIcon); }
 
 void CVantrelDlg::OnSetfocusKeyword() {
     // Whatever the edit holds: the prompt goes at the first visit, and so
@@ -186,13 +177,12 @@ void CVantrelDlg::OnOK() {
     CDialog::OnOK();
 }
 
-LRESULT CVantrelDlg::OnEndSession(WPARAM ending, LPARAM) {
+void CVantrelDlg::OnEndSession(bool ending) {
     // The session ends: the program ends now, a download abandoned.
     if (ending) {
         m_runner.Stop();
         EndDialog(IDCANCEL);
     }
-    return 0;
 }
 
 void CVantrelDlg::OnDestroy() {
@@ -203,11 +193,10 @@ void CVantrelDlg::OnDestroy() {
     RequestDefault();
 }
 
-LRESULT CVantrelDlg::OnNavigatePane(WPARAM, LPARAM request) {
-    const std::unique_ptr<PaneRequest> pane = TakePaneRequest(request);
+void CVantrelDlg::OnNavigatePane(PaneRequest* request) {
+    const std::unique_ptr<PaneRequest> pane(request);
     if (pane->paneId == IDC_MAIN_PANE)
         m_viewMain.Navigate(pane->address);
     else if (pane->paneId == IDC_TICKER_PANE)
         m_viewTicker.Navigate(pane->address);
-    return 0;
 }

@@ -9,13 +9,15 @@
 #include "ui/CommandRunner.h"
 #include "ui/DrawStatic.h"
 #include "ui/NewsHtmlView.h"
+#include "ui/PaneRequest.h"
 #include "wnd/Controls.h"
 #include "wnd/Dialog.h"
+#include "wnd/MessageCrackers.h"
 
 // The control id of the busy sign, made at run time (not in the template).
 const int kBusySignId = 1200;
 
-class CVantrelDlg : public CDialog {
+class CVantrelDlg : public CDialog, public MessageCrackers<CVantrelDlg> {
 public:
     explicit CVantrelDlg(CWnd* parent = nullptr);
     ~CVantrelDlg() override = default;
@@ -29,21 +31,25 @@ protected:
 
 private:
     // Window (VantrelDlg.cpp)
-    LRESULT OnSysCommand(WPARAM command, LPARAM extra);
+    void OnSysCommand(UINT command);
     void OnPaint();
-    LRESULT OnQueryDragIcon(WPARAM, LPARAM);
+    LRESULT OnQueryDragIcon();
     void OnSetfocusKeyword();
     void OnSettings();
     void OnDestroy();
-    LRESULT OnEndSession(WPARAM ending, LPARAM);
-    LRESULT OnNavigatePane(WPARAM, LPARAM request);
+    void OnEndSession(bool ending);
+    // Takes request over.
+    void OnNavigatePane(PaneRequest* request);
+    void SetButtonIcon(int buttonId, int iconId);
+    // The settings button's, then the categories' in their table's order.
     void SetButtonIcons();
     void RaiseTickerFrames();
 
     // Notification icon and its menu (TrayIcon.cpp)
     void OnClose();
     void HideToTray();
-    LRESULT OnTrayNotify(WPARAM iconId, LPARAM mouseMessage);
+    // 1 for another icon's message.
+    LRESULT OnTrayNotify(UINT iconId, UINT mouseMessage);
     void OnTrayShow();
     void OnFeedback();
     void AddTrayIcon();
@@ -65,13 +71,13 @@ private:
     void NavigateMainPane(const char* fileName);
     void RunCommand(CommandWork work, const char* pageFile);
     void FinishCommand(const CommandResult& result, bool latest);
-    LRESULT OnCommandEnded(WPARAM, LPARAM);
-    LRESULT OnCommandMessageBox(WPARAM, LPARAM request);
+    void OnCommandEnded();
+    void OnCommandMessageBox(CCommandRunner::MessageRequest* request);
 
     // While a command runs (BusySign.cpp)
     void CreateBusySign();
     void ShowBusy(bool busy);
-    LRESULT OnSetCursor(WPARAM window, LPARAM hitAndMessage);
+    BOOL OnSetCursor(UINT hitTest);
 
     static const MessageEntry<CVantrelDlg> kMessages[];
     // Shown in the keyword edit until it first gains the focus.

@@ -52,6 +52,20 @@ struct MessageCrackers {
     LRESULT CrackResult(WPARAM, LPARAM) {
         return (Self()->*Handler)();
     }
+    template <void (T::*Handler)(UINT)>
+    LRESULT CrackSysCommand(WPARAM wParam, LPARAM) {
+        (Self()->*Handler)(static_cast<UINT>(wParam & 0xFFF0));
+        return 0;
+    }
+    template <void (T::*Handler)(bool)>
+    LRESULT CrackEndSession(WPARAM wParam, LPARAM) {
+        (Self()->*Handler)(wParam != FALSE);
+        return 0;
+    }
+    template <LRESULT (T::*Handler)(UINT, UINT)>
+    LRESULT CrackNotifyIcon(WPARAM wParam, LPARAM lParam) {
+        return (Self()->*Handler)(static_cast<UINT>(wParam), static_cast<UINT>(lParam));
+    }
 
 private:
     T* Self() { return static_cast<T*>(this); }
@@ -104,4 +118,21 @@ constexpr MessageEntry<T> PointerMessage(UINT message) {
 template <class T, LRESULT (T::*Handler)()>
 constexpr MessageEntry<T> ResultMessage(UINT message) {
     return OnMessage<T>(message, &MessageCrackers<T>::template CrackResult<Handler>);
+}
+// WM_SYSCOMMAND: the command, without the four low bits the system uses
+// itself.
+template <class T, void (T::*Handler)(UINT)>
+constexpr MessageEntry<T> SysCommandMessage() {
+    return OnMessage<T>(WM_SYSCOMMAND, &MessageCrackers<T>::template CrackSysCommand<Handler>);
+}
+// WM_ENDSESSION: whether the session ends.
+template <class T, void (T::*Handler)(bool)>
+constexpr MessageEntry<T> EndSessionMessage() {
+    return OnMessage<T>(WM_ENDSESSION, &MessageCrackers<T>::template CrackEndSession<Handler>);
+}
+// A notification icon's callback message: the icon's id and the mouse
+// message; the handler gives the result.
+template <class T, LRESULT (T::*Handler)(UINT, UINT)>
+constexpr MessageEntry<T> NotifyIconMessage(UINT message) {
+    return OnMessage<T>(message, &MessageCrackers<T>::template CrackNotifyIcon<Handler>);
 }

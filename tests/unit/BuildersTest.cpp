@@ -94,24 +94,25 @@ TEST_F(Builders, EveryCategoryAsksForItsAddressAndTitle) {
     struct Case {
         const char* cls;
         int button;
+        int icon;
         const char* query;
         const char* title;
     };
     // In the order of the buttons on the screen.
     const Case cases[] = {
-        {"civilnews", 1061, "class=civilnews&pn=1&from=tab", "最新国内新闻"},
-        {"internews", 1060, "class=internews&pn=1&from=tab", "最新国际新闻"},
-        {"mil", 1063, "class=mil&pn=1&from=tab", "最新军事新闻"},
-        {"finannews", 1062, "class=finannews&pn=1&from=tab", "最新财经新闻"},
-        {"internet", 1065, "class=internet&pn=1&from=tabb", "最新互联网新闻"},
-        {"housenews", 1064, "class=housenews&pn=1&from=tab", "最新房产新闻"},
-        {"autonews", 1067, "class=autonews&pn=1&from=tab", "最新汽车新闻"},
-        {"sportnews", 1066, "class=sportnews&pn=1&from=tab", "最新体育新闻"},
-        {"enternews", 1069, "class=enternews&pn=1&from=tab", "最新娱乐新闻"},
-        {"gamenews", 1068, "class=gamenews&pn=1&from=tab", "最新游戏新闻"},
-        {"edunews", 1071, "class=edunews&pn=1&from=tab", "最新教育新闻"},
-        {"technnews", 1070, "class=technnews&pn=1&from=tab", "最新科技新闻"},
-        {"socianews", 1072, "class=socianews&pn=1&from=tab", "最新社会新闻"},
+        {"civilnews", 1061, 144, "class=civilnews&pn=1&from=tab", "最新国内新闻"},
+        {"internews", 1060, 141, "class=internews&pn=1&from=tab", "最新国际新闻"},
+        {"mil", 1063, 145, "class=mil&pn=1&from=tab", "最新军事新闻"},
+        {"finannews", 1062, 140, "class=finannews&pn=1&from=tab", "最新财经新闻"},
+        {"internet", 1065, 146, "class=internet&pn=1&from=tabb", "最新互联网新闻"},
+        {"housenews", 1064, 143, "class=housenews&pn=1&from=tab", "最新房产新闻"},
+        {"autonews", 1067, 138, "class=autonews&pn=1&from=tab", "最新汽车新闻"},
+        {"sportnews", 1066, 149, "class=sportnews&pn=1&from=tab", "最新体育新闻"},
+        {"enternews", 1069, 139, "class=enternews&pn=1&from=tab", "最新娱乐新闻"},
+        {"gamenews", 1068, 142, "class=gamenews&pn=1&from=tab", "最新游戏新闻"},
+        {"edunews", 1071, 137, "class=edunews&pn=1&from=tab", "最新教育新闻"},
+        {"technnews", 1070, 147, "class=technnews&pn=1&from=tab", "最新科技新闻"},
+        {"socianews", 1072, 148, "class=socianews&pn=1&from=tab", "最新社会新闻"},
     };
     ASSERT_EQ(std::size(kCategories), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -120,6 +121,7 @@ TEST_F(Builders, EveryCategoryAsksForItsAddressAndTitle) {
         const CategoryRow* category = FindCategoryByButton(c.button);
         ASSERT_NE(category, nullptr) << c.cls;
         EXPECT_EQ(category, FindCategory(c.cls)) << c.cls;
+        EXPECT_EQ(category->icon, c.icon) << c.cls;
         const std::string url = std::string(kNews) + "/n?cmd=4&" + c.query;
         Serve(url, kCategoryMarker + "<a href=\"http://z\">Z</a>");
         requests.clear();

@@ -105,8 +105,9 @@ TEST_F(ThreadSeams, CancelledThreadDownloadsFailAtOnceAndOtherThreadsStillDownlo
     SetDownloader(old);
 }
 
-// A server that announces a body and then stays silent until the client
-// hangs up or its patience ends; it tells which came first.
+// A server that announces a body, sends its first byte and then stays
+// silent until the client hangs up or its patience ends; it tells which
+// came first.
 class SilentServer {
 public:
     SilentServer() {
@@ -126,7 +127,6 @@ public:
         ::close(m_listener);
     }
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/held"; }
-    std::future<void> Asked() { return m_asked.get_future(); }
     // True when the client closed the connection before the server gave up.
     bool ClientHungUp() { return m_hungUp.get_future().get(); }
 
@@ -135,9 +135,9 @@ private:
         const int client = ::accept(m_listener, nullptr, nullptr);
         char buffer[4096];
         (void)::recv(client, buffer, sizeof buffer, 0);
-        const char head[] = "HTTP/1.1 200 OK\r\nContent-Length: 1024\r\n\r\n";
-        (void)::send(client, head, sizeof head - 1, MSG_NOSIGNAL);
-        m_asked.set_value();
+        // The head and the body's first byte, then nothing more.
+        const char start[] = "HTTP/1.1 200 OK\r\nContent-Length: 1024\r\n\r\nx";
+        (void)::send(client, start, sizeof start - 1, MSG_NOSIGNAL);
         pollfd wait{client, POLLIN, 0};
         const bool hungUp = ::poll(&wait, 1, 20000) > 0 && ::recv(client, buffer, sizeof buffer, 0) <= 0;
         m_hungUp.set_value(hungUp);
@@ -147,19 +147,28 @@ private:
     int m_listener = -1;
     int m_port = 0;
     std::thread m_thread;
-    std::promise<void> m_asked;
     std::promise<bool> m_hungUp;
 };
 
 TEST_F(ThreadSeams, CancelBreaksABlockedPlatformDownloadOff) {
     SilentServer server;
-    std::future<void> asked = server.Asked();
+    // Cancelled once the body has begun: before the head is read, the
+    // download would end as one that could not be opened.
+    std::promise<void> begun;
+    std::future<void> bodyBegun = begun.get_future();
     DownloadCancel cancel;
-    std::future<DownloadResult> download = std::async(std::launch::async, [&cancel, &server] {
+    std::future<DownloadResult> download = std::async(std::launch::async, [&cancel, &server, &begun] {
         const ScopedDownloadCancel bind(cancel);
-        return PlatformDownloadUrl(server.Url().c_str(), [](const char*, size_t) {}, nullptr);
+        bool first = true;
+        return PlatformDownloadUrl(
+            server.Url().c_str(),
+            [&begun, &first](const char*, size_t) {
+                if (first) begun.set_value();
+                first = false;
+            },
+            nullptr);
     });
-    asked.wait();
+    bodyBegun.wait();
     cancel.Cancel();
     EXPECT_EQ(download.get(), DownloadResult::BodyFailed);
     EXPECT_TRUE(server.ClientHungUp()) << "the download waited for the server instead of hanging up";

@@ -1,6 +1,7 @@
 // Windows bound to a CWnd from WM_NCCREATE: a window made by Create reaches
 // the object it was made for, one made by class name gets an object of its
-// own that goes with it, and the typed table entries unpack their messages.
+// own that goes with it, and the typed table entries unpack their messages
+// and give their handlers' results.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,8 @@ namespace {
 
 const char kClassName[] = "BoundWndTest";
 const UINT kTextMessage = WM_USER + 7;
+const UINT kIconMessage = WM_USER + 8;
+const UINT kIconId = 5;
 
 int g_alive = 0;  // test windows' objects in existence
 
@@ -43,6 +46,16 @@ private:
     }
     void OnText(const char* text) { seen.push_back(std::string("text ") + text); }
     LRESULT OnDlgCode() { return DLGC_WANTARROWS; }
+    void OnSysCommand(UINT command) { seen.push_back("syscommand " + std::to_string(command)); }
+    void OnEndSession(bool ending) { seen.push_back(ending ? "ending" : "not ending"); }
+    BOOL OnSetCursor(UINT hitTest) {
+        seen.push_back("cursor " + std::to_string(hitTest));
+        return hitTest == HTCLIENT;
+    }
+    LRESULT OnIcon(UINT id, UINT mouseMessage) {
+        seen.push_back("icon " + std::to_string(id) + " " + std::to_string(mouseMessage));
+        return id == kIconId ? 0 : 1;
+    }
 };
 
 const MessageEntry<CTestWnd> CTestWnd::kMessages[] = {
@@ -54,6 +67,10 @@ const MessageEntry<CTestWnd> CTestWnd::kMessages[] = {
     KeyDownMessage<CTestWnd, &CTestWnd::OnKey>(),
     PointerMessage<CTestWnd, const char, &CTestWnd::OnText>(kTextMessage),
     ResultMessage<CTestWnd, &CTestWnd::OnDlgCode>(WM_GETDLGCODE),
+    SysCommandMessage<CTestWnd, &CTestWnd::OnSysCommand>(),
+    EndSessionMessage<CTestWnd, &CTestWnd::OnEndSession>(),
+    SetCursorMessage<CTestWnd, &CTestWnd::OnSetCursor>(),
+    NotifyIconMessage<CTestWnd, &CTestWnd::OnIcon>(kIconMessage),
 };
 
 bool CTestWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -84,8 +101,18 @@ TEST_F(BoundWnd, CreateBindsTheObjectAndTypedEntriesUnpackTheirMessages) {
         ::SendMessageA(hwnd, WM_KEYDOWN, VK_HOME, 0);  // left to DefWindowProc
         ::SendMessageA(hwnd, kTextMessage, 0, reinterpret_cast<LPARAM>("abc"));
         EXPECT_EQ(::SendMessageA(hwnd, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
+        // The system's own low bits of a command are cut off.
+        EXPECT_EQ(::SendMessageA(hwnd, WM_SYSCOMMAND, 0xF123, MAKELPARAM(3, 4)), 0);
+        ::SendMessageA(hwnd, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        ::SendMessageA(hwnd, WM_ENDSESSION, FALSE, 0);
+        const WPARAM self = reinterpret_cast<WPARAM>(hwnd);
+        EXPECT_EQ(::SendMessageA(hwnd, WM_SETCURSOR, self, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
+        EXPECT_EQ(::SendMessageA(hwnd, WM_SETCURSOR, self, MAKELPARAM(HTCAPTION, WM_MOUSEMOVE)), FALSE);
+        EXPECT_EQ(::SendMessageA(hwnd, kIconMessage, kIconId, WM_RBUTTONUP), 0);
+        EXPECT_EQ(::SendMessageA(hwnd, kIconMessage, kIconId + 1, WM_LBUTTONDBLCLK), 1);  // the handler's result
         EXPECT_EQ(wnd.seen, (std::vector<std::string>{"size 300x200", "down -5,17", "timer 42", "wheel -120", "end",
-                                                      "text abc"}));
+                                                      "text abc", "syscommand 61728", "ending", "not ending",
+                                                      "cursor 1", "cursor 2", "icon 5 517", "icon 6 515"}));
         ::DestroyWindow(hwnd);
         EXPECT_EQ(wnd.GetSafeHwnd(), nullptr);
         EXPECT_EQ(g_alive, 1);  // the window does not delete an object it was given

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/win32/WideText.h"
+
 namespace html {
 
 namespace {
@@ -134,15 +136,6 @@ const int kStyleKeys = 7 * 8;
 
 }  // namespace
 
-std::wstring Widen(const char* text, size_t length) {
-    if (length == 0) return std::wstring();
-    const int units = ::MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0);
-    if (units <= 0) return std::wstring();
-    std::wstring wide(static_cast<size_t>(units), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(length), &wide[0], units);
-    return wide;
-}
-
 GdiMeasurer::GdiMeasurer() : m_dc(nullptr) { Faces(); }
 
 template <typename F>
@@ -177,7 +170,7 @@ int GdiMeasurer::Width(const TextStyle& style, const char* text, size_t length) 
         auto found = m_widths.find(cacheKey);
         if (found != m_widths.end()) return found->second;
     }
-    const int width = WideWidth(style, Widen(text, length));
+    const int width = WideWidth(style, codepage::AnsiToWide(text, length));
     if (cacheable) {
         if (m_widths.size() > 100000) m_widths.clear();
         m_widths.emplace(std::move(cacheKey), width);

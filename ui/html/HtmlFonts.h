@@ -13,9 +13,6 @@
 
 namespace html {
 
-// The ANSI (GBK) text as UTF-16, for the wide GDI functions.
-std::wstring Widen(const char* text, size_t length);
-
 class GdiMeasurer : public TextMeasurer {
 public:
     GdiMeasurer();
