@@ -36,7 +36,7 @@ export DISPLAY=":$number"
 "$here/point-at-service.sh" "$out/service/urls.txt"
 
 # A little larger than the window, which is centred in it.
-size=1060x600
+size=1200x660
 "$here/wine-run.sh" explorer "/desktop=vantrel,$size" "$exe" >"$out/wine.log" 2>&1 </dev/null &
 sleep 8
 import -window root -crop "$size+0+0" "$out/startup.png"
