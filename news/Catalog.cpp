@@ -57,7 +57,5 @@ const PortalRow* FindPortalByButton(int button) {
     return FirstRow(kPortals, [button](const PortalRow& row) { return row.button == button; });
 }
 
-const PortalRow& PortalOf(Portal portal) {
-    const PortalRow* row = FirstRow(kPortals, [portal](const PortalRow& r) { return r.portal == portal; });
-    return row ? *row : kPortals[0];
-}
+// The table is in the enumeration's order (the catalog test checks it).
+const PortalRow& PortalOf(Portal portal) { return kPortals[static_cast<size_t>(portal)]; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "skin/Call.h"
+#include "skin/Repaint.h"
 
 namespace skin {
 
@@ -84,11 +85,12 @@ void Line(HDC dc, int x0, int y0, int x1, int y1) {
     ::LineTo(dc, x1, y1);
 }
 
-void DrawGlyph(HDC dc, const Theme& theme, Part part, const RECT& button, COLORREF colour, bool zoomed) {
+void DrawGlyph(HDC dc, const Theme& theme, Part part, const RECT& button, Colour colour, bool zoomed) {
     const int inset = theme[Metric::CaptionButtonInset];
     const int size = std::max<int>(5, std::min(button.right - button.left, button.bottom - button.top) - 2 * inset);
     const int x = (button.left + button.right - size) / 2, y = (button.top + button.bottom - size) / 2;
-    Pen pen(::CreatePen(PS_SOLID, 1, colour));
+    Pen pen(::CreatePen(PS_SOLID, 1, theme[colour]));
+    const HBRUSH brush = theme.BrushOf(colour);
     Selection usePen(dc, pen.get());
     switch (part) {
         case kClose:
@@ -104,18 +106,17 @@ void DrawGlyph(HDC dc, const Theme& theme, Part part, const RECT& button, COLORR
                 const RECT front = {x, y + size - s, x + s, y + size};
                 Line(dc, back.left, back.top, back.right - 1, back.top);
                 Line(dc, back.right - 1, back.top, back.right - 1, back.bottom - 1);
-                ::FrameRect(dc, &front, Brush(::CreateSolidBrush(colour)).get());
+                ::FrameRect(dc, &front, brush);
             } else {
                 const RECT box = {x, y, x + size, y + size};
-                Brush brush(::CreateSolidBrush(colour));
-                ::FrameRect(dc, &box, brush.get());
+                ::FrameRect(dc, &box, brush);
                 const RECT bar = {x, y + 1, x + size, y + 2};
-                ::FillRect(dc, &bar, brush.get());
+                ::FillRect(dc, &bar, brush);
             }
             break;
         case kMinimize: {
             const RECT bar = {x, y + size - 2, x + size, y + size};
-            ::FillRect(dc, &bar, Brush(::CreateSolidBrush(colour)).get());
+            ::FillRect(dc, &bar, brush);
             break;
         }
         default:
@@ -144,9 +145,7 @@ void PaintFrame(const Call& call, const Layout& layout, bool active, int hover, 
             if (HICON icon = IconOf(call.hwnd))
                 ::DrawIconEx(c, layout.icon.left, layout.icon.top, icon, layout.icon.right - layout.icon.left,
                              layout.icon.bottom - layout.icon.top, 0, nullptr, DI_NORMAL);
-        const int length = ::GetWindowTextLengthW(call.hwnd);
-        std::wstring title(static_cast<size_t>(length) + 1, L'\0');
-        title.resize(static_cast<size_t>(::GetWindowTextW(call.hwnd, &title[0], length + 1)));
+        const std::wstring title = TextOf(call.hwnd);
         Selection font(c, theme.CaptionFont());
         ::SetBkMode(c, TRANSPARENT);
         ::SetTextColor(c, theme[active ? Colour::CaptionText : Colour::CaptionInactiveText]);
@@ -164,7 +163,7 @@ void PaintFrame(const Call& call, const Layout& layout, bool active, int hover, 
             const Colour glyph = !enabled ? Colour::DisabledText
                                  : active || hover == part ? Colour::CaptionText
                                                            : Colour::CaptionInactiveText;
-            DrawGlyph(c, theme, static_cast<Part>(part), button, theme[glyph], ::IsZoomed(call.hwnd) != FALSE);
+            DrawGlyph(c, theme, static_cast<Part>(part), button, glyph, ::IsZoomed(call.hwnd) != FALSE);
         }
     }
     theme.Outline(dc, w, active ? Colour::Accent : Colour::Border, theme[Metric::BorderWidth]);

@@ -1,5 +1,6 @@
 // What the user sees while a command runs: the wait cursor over the
 // window, and a quiet "正在下载…" in the main pane's top right corner.
+#include "base/win32/ScopedHandles.h"
 #include "res/resource.h"
 #include "ui/VantrelDlg.h"
 
@@ -23,11 +24,10 @@ void CVantrelDlg::CreateBusySign() {
 
     const HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
     SIZE text{};
-    if (const HDC dc = ::GetDC(m_hWnd)) {
-        const HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
-        ::GetTextExtentPoint32A(dc, kBusyText, static_cast<int>(sizeof kBusyText - 1), &text);
-        if (old) ::SelectObject(dc, old);
-        ::ReleaseDC(m_hWnd, dc);
+    const scoped::WindowDC dc(m_hWnd);
+    if (dc.Get()) {
+        const scoped::SelectedObject useFont(dc.Get(), font);
+        ::GetTextExtentPoint32A(dc.Get(), kBusyText, static_cast<int>(sizeof kBusyText - 1), &text);
     }
     // Room to spare: a skin may draw the text wider than the dialog font.
     const int width = text.cx * 5 / 4 + 2 * kMargin;

@@ -530,13 +530,17 @@ class Harness:
 
     def pixels(self, rect):
         """The raw pixels (PPM bytes) of a screen rectangle (left, top, right, bottom)."""
-        crop = "%dx%d+%d+%d" % (rect[2] - rect[0], rect[3] - rect[1], rect[0], rect[1])
-        done = subprocess.run(["import", "-window", "root", "-crop", crop, "+repage", "ppm:-"],
-                              env=dict(os.environ, DISPLAY=self.display), stdin=subprocess.DEVNULL,
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=60)
+        done = self._import(rect, "ppm:-", subprocess.PIPE)
         if done.returncode != 0 or not done.stdout:
             raise HarnessError("grabbing the screen failed (is ImageMagick installed?)")
         return done.stdout
+
+    def _import(self, rect, target, stdout=subprocess.DEVNULL):
+        """ImageMagick's import of a screen rectangle (left, top, right, bottom) into TARGET."""
+        crop = "%dx%d+%d+%d" % (rect[2] - rect[0], rect[3] - rect[1], rect[0], rect[1])
+        return subprocess.run(["import", "-window", "root", "-crop", crop, "+repage", target],
+                              env=dict(os.environ, DISPLAY=self.display), stdin=subprocess.DEVNULL,
+                              stdout=stdout, stderr=subprocess.DEVNULL, timeout=60)
 
     def output_names(self):
         """The names of the files in the program's output directory."""
@@ -545,13 +549,10 @@ class Harness:
     def grab(self, name, rect, margin=0):
         """The screen rectangle (left, top, right, bottom), grown by MARGIN, as e2e-shots/NAME.png."""
         path = os.path.join(self.shots, name + ".png")
-        left, top = max(rect[0] - margin, 0), max(rect[1] - margin, 0)
-        crop = "%dx%d+%d+%d" % (rect[2] + margin - left, rect[3] + margin - top, left, top)
+        grown = (max(rect[0] - margin, 0), max(rect[1] - margin, 0), rect[2] + margin, rect[3] + margin)
         if os.path.exists(path):
             os.remove(path)  # an earlier run's picture is no proof of this one
-        rc = subprocess.call(["import", "-window", "root", "-crop", crop, "+repage", path],
-                             env=dict(os.environ, DISPLAY=self.display), stdin=subprocess.DEVNULL,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        rc = self._import(grown, path).returncode
         if rc != 0 or not os.path.isfile(path):
             raise HarnessError("screenshot %s failed (is ImageMagick installed?)" % path)
         return path

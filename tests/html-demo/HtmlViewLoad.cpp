@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ui/html/HtmlPageLoad.h"
 #include "ui/html/HtmlView.h"
 
 namespace {
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     const RECT rect = {0, 0, 600, 400};  // about the main pane's size
     const HWND view = html::HtmlView::Create(frame, 1, rect, WS_CHILD | WS_VISIBLE);
     if (!view) return 1;
-    const UINT pageReady = ::RegisterWindowMessageA("Vantrel.HtmlView.PageReady");
+    const UINT pageReady = html::PageReadyMessage();
 
     PROCESS_MEMORY_COUNTERS memory = {};
     memory.cb = sizeof memory;

@@ -329,7 +329,8 @@ TEST_F(SkinLibrary, MissingOrDamagedFileAppliesNoSkin) {
         {"no-equals.ssk", Replace(kGoodSkin, "Text=#F0F0F0", "Text #F0F0F0")},
         {"huge.ssk", huge},
         {"empty.ssk", "\n"},
-        {"..\\escape.ssk", ""},
+        // A good skin one folder up: only the bare-name rule turns it down.
+        {"..\\escape.ssk", kGoodSkin},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,6 +342,7 @@ TEST_F(SkinLibrary, MissingOrDamagedFileAppliesNoSkin) {
         probe.Destroy();
         EXPECT_FALSE(m_exit());
     }
+    DeleteFileW(File("..\\escape.ssk").c_str());
     // A folder of the skin's name cannot be read.
     ASSERT_TRUE(CreateDirectoryW(File("folder.ssk").c_str(), nullptr));
     EXPECT_FALSE(m_load("folder.ssk", 0));

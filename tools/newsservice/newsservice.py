@@ -173,7 +173,11 @@ class Handler(BaseHTTPRequestHandler):
             status, build = simple[name]
             self._send(status, build(), head_only=head_only)
         elif name in ("big", "bigheadline", "bigcrlf", "bignul", "bigheadlinecrlf"):
-            body = self.server.fixtures.get(name, getattr(faults, name))
+            if name == "bigheadlinecrlf":  # made from the cached LF page, not built again
+                headline = self.server.fixtures.get("bigheadline", faults.bigheadline)
+                body = self.server.fixtures.get(name, lambda: faults.bigheadlinecrlf(headline))
+            else:
+                body = self.server.fixtures.get(name, getattr(faults, name))
             self._send(200, body, head_only=head_only)
         elif name == "redirect":
             host = self.headers.get("Host") or "%s:%d" % self.server.server_address[:2]

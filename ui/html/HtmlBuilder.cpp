@@ -42,14 +42,10 @@ const TagName kTagNames[] = {
     {"marquee", kMarquee}, {"script", kScript}, {"style", kStyle}, {"title", kTitle},
 };
 
-// The tag of a name as written; names of 16 bytes or more are none the
-// view knows.
+// The tag of a name as written.
 Tag LookUpTag(const char* name, size_t length) {
-    if (length >= 16) return kUnknown;
-    char lower[16];
-    for (size_t i = 0; i < length; ++i) lower[i] = LowerByte(static_cast<unsigned char>(name[i]));
     for (const TagName& entry : kTagNames)
-        if (std::strlen(entry.name) == length && std::memcmp(entry.name, lower, length) == 0) return entry.tag;
+        if (NameIs(name, length, entry.name)) return entry.tag;
     return kUnknown;
 }
 
@@ -78,15 +74,10 @@ public:
 
     // The value of the first attribute of that (lower-case) name.
     bool Find(const char* name, std::string* value) const {
-        const size_t nameLength = std::strlen(name);
         AttributeReader reader(m_tag);
         RawAttribute attribute;
         for (int count = 0; count < 32 && reader.Next(&attribute); ++count) {
-            if (attribute.nameLength != nameLength) continue;
-            bool same = true;
-            for (size_t k = 0; k < nameLength && same; ++k)
-                same = LowerByte(static_cast<unsigned char>(attribute.name[k])) == name[k];
-            if (!same) continue;
+            if (!NameIs(attribute.name, attribute.nameLength, name)) continue;
             value->clear();
             if (attribute.hasValue && attribute.valueLength <= 8192)
                 *value = m_entities.DecodeValue(attribute.value, attribute.valueLength);
@@ -119,6 +110,8 @@ public:
     void StartTag(Tag tag, const TagAttributes& attributes);
     void EndTag(Tag tag);
     bool Stopped() const { return m_stopped; }
+    // The text and the attribute values share one cache of references.
+    EntityText& Entities() { return m_entities; }
     Document Finish() {
         TrimTrailingSpace();
         return std::move(m_document);
@@ -526,14 +519,13 @@ Document Parse(const char* data, size_t length, const Limits& limits) {
     Tokenizer tokenizer(data, length);
     Builder builder(data ? length : 0, limits);
     Token token;
-    EntityText attributeEntities;
     while (!builder.Stopped() && tokenizer.Next(&token)) {
         switch (token.kind) {
             case TokenKind::Text:
                 builder.Text(token.data, token.length);
                 break;
             case TokenKind::StartTag:
-                builder.StartTag(LookUpTag(token.data, token.length), TagAttributes(token, attributeEntities));
+                builder.StartTag(LookUpTag(token.data, token.length), TagAttributes(token, builder.Entities()));
                 break;
             case TokenKind::EndTag:
                 builder.EndTag(LookUpTag(token.data, token.length));

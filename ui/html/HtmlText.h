@@ -4,6 +4,8 @@
 // are safe.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 
 namespace html {
@@ -18,6 +20,13 @@ inline int HexValue(unsigned char c) {
     return -1;
 }
 inline char LowerByte(unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
+// Whether the length bytes at name spell lower, a lower-case name, in any case.
+inline bool NameIs(const char* name, size_t length, const char* lower) {
+    if (std::strlen(lower) != length) return false;
+    for (size_t k = 0; k < length; ++k)
+        if (LowerByte(static_cast<unsigned char>(name[k])) != lower[k]) return false;
+    return true;
+}
 
 std::string LowerAscii(const std::string& text);
 std::string TrimSpaces(const std::string& text);

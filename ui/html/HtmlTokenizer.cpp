@@ -55,13 +55,6 @@ Scan ScanAttribute(const char* data, size_t length, size_t* at, RawAttribute* at
     return Scan::Attribute;
 }
 
-bool NameIs(const char* name, size_t length, const char* lower) {
-    if (std::strlen(lower) != length) return false;
-    for (size_t k = 0; k < length; ++k)
-        if (LowerByte(static_cast<unsigned char>(name[k])) != lower[k]) return false;
-    return true;
-}
-
 }  // namespace
 
 bool AttributeReader::Next(RawAttribute* attribute) {

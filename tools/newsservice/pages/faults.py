@@ -127,9 +127,9 @@ def bignul():
     return b"".join(parts)[:BIG_SIZE]
 
 
-def bigheadlinecrlf():
-    """The big headline page with every line ending in CR LF."""
-    return bigheadline().replace(b"\n", b"\r\n")
+def bigheadlinecrlf(headline=None):
+    """The big headline page (HEADLINE when given) with every line ending in CR LF."""
+    return (bigheadline() if headline is None else headline).replace(b"\n", b"\r\n")
 
 
 def bigheadline():
