@@ -3,9 +3,11 @@
 page's download, side by side in one run, under wine64 and Xvfb:
 
   html-view-load of the headline page  (read, parse and lay out, measured
-                                        inside the program; the longest the
-                                        window's thread was busy; peak memory
-                                        above the empty view's)
+                                        inside the program: to its first
+                                        screens shown and to the whole page
+                                        shown; the longest the window's
+                                        thread was busy; peak memory above
+                                        the empty view's)
   curl -s -o /dev/null of /fault/bigheadline (100,000 items, 20 MB)
 
 The headline page is the one vantrel-pages writes from that service page.
@@ -73,24 +75,27 @@ def main():
         wine = [os.path.join(ROOT, "tools", "wine-run.sh"), loader, windows_path]
         curl = ["curl", "-s", "-o", "/dev/null", news + "/fault/bigheadline"]
         timed(wine)  # the first Wine process of a prefix pays for its start
-        loads, busy, peaks, wine_runs, curls = [], [], [], [], []
+        firsts, loads, busy, peaks, wine_runs, curls = [], [], [], [], [], []
         for _ in range(rounds):  # interleaved, so both sides see the same machine
             elapsed, _ = timed(curl)
             curls.append(elapsed)
             elapsed, out = timed(wine)
             wine_runs.append(elapsed)
             fields = dict(re.findall(r"(\w+)=([\d.]+)", out))
-            loads.append(float(fields["load_ms"]) / 1000)
+            firsts.append(float(fields["first_ms"]) / 1000)
+            loads.append(float(fields["whole_ms"]) / 1000)
             busy.append(float(fields["longest_message_ms"]) / 1000)
             peaks.append(float(fields["peak_mib"]) - float(fields["baseline_mib"]))
         m = statistics.median
         print("headline page: %.1f MiB, %d rounds" % (size / 2**20, rounds))
-        print("view load+parse+layout  median %7.1f ms  min %7.1f ms" % (1000 * m(loads), 1000 * min(loads)))
+        print("view, first screens     median %7.1f ms  min %7.1f ms" % (1000 * m(firsts), 1000 * min(firsts)))
+        print("view, whole page        median %7.1f ms  min %7.1f ms" % (1000 * m(loads), 1000 * min(loads)))
         print("curl of the 20 MB page  median %7.1f ms  min %7.1f ms" % (1000 * m(curls), 1000 * min(curls)))
         print("whole wine process      median %7.1f ms" % (1000 * m(wine_runs)))
         print("window thread busiest message: median %.1f ms, max %.1f ms" % (1000 * m(busy), 1000 * max(busy)))
-        print("view / curl: %.2fx   peak working set above the empty view's %.1f MiB = %.2fx the page" % (
-            m(loads) / m(curls), max(peaks), max(peaks) * 2**20 / size))
+        print("first screens / curl: %.2fx   whole page / curl: %.2fx" % (m(firsts) / m(curls), m(loads) / m(curls)))
+        print("peak working set above the empty view's %.1f MiB = %.2fx the page" % (
+            max(peaks), max(peaks) * 2**20 / size))
         print("load average at the end: %.1f" % os.getloadavg()[0])
     finally:
         subprocess.run([os.path.join(ROOT, "tools", "service-ctl.sh"), "stop", work], stdout=subprocess.DEVNULL)

@@ -1,7 +1,8 @@
 // html-view-check: drives the built-in HTML view window through its messages
 // and checks what a user would meet: the window text, which links a click
 // opens (never a local one), the hand cursor over links, reloading a
-// rewritten file, a missing file, and the marquee that moves by its scroll
+// rewritten file, a missing file, a large page shown from its start while
+// the rest is laid out, and the marquee that moves by its scroll
 // amount each step, stops under the mouse and goes on when the mouse leaves.
 // The marquee's steps are sent as timer messages, so nothing depends on time.
 // Needs an X display under Wine; exits 0 when every check holds.
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "base/File.h"
+#include "ui/html/HtmlPageLoad.h"
 #include "ui/html/HtmlView.h"
 
 namespace {
@@ -140,9 +142,11 @@ int main() {
     html::HtmlView::Navigate(view, missing.c_str());
     Check(WindowText(view) == missing && ClickEverywhere(view, 5).empty(), "a missing file shows an empty page");
 
-    // A large headline page is laid out in the background: the window keeps
-    // taking messages, and once the page has come every link is there, the
-    // last one at the bottom.
+    // A large headline page is laid out in the background: its first
+    // screens come first, with the pointer saying that more is coming, then
+    // the whole page, where the reader was; the window keeps taking
+    // messages, and once the page has come every link is there, the last
+    // one at the bottom.
     {
         const int kLinks = 30000;
         std::string big = "<p><font size=\"3\" color=\"red\">目前最新闻</font></p>";
@@ -152,16 +156,48 @@ int main() {
         const std::string last = "http://n.example/" + std::to_string(kLinks - 1) + ".htm";
         WritePage(page, big);
         html::HtmlView::Navigate(view, page.c_str());
-        bool shown = false;
+        const UINT pageReady = html::PageReadyMessage();
+        // Only the first page-ready message is handled, so the whole page
+        // cannot come before the checks of its start.
+        bool started = false;
         const DWORD start = ::GetTickCount();
-        while (!shown && ::GetTickCount() - start < 30000) {
+        while (!started && ::GetTickCount() - start < 30000) {
             MSG message;
-            while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&message);
-            ::SendMessageA(view, WM_KEYDOWN, VK_END, 0);
-            shown = ClickEverywhere(view, 4).count(last) == 1;
-            if (!shown) ::Sleep(50);
+            if (::PeekMessageA(&message, view, pageReady, pageReady, PM_REMOVE)) {
+                Check(reinterpret_cast<const html::LaidOutPage*>(message.lParam)->preview,
+                      "a large page's first screens come before the whole");
+                ::DispatchMessageA(&message);
+                started = true;
+            } else {
+                ::Sleep(5);
+            }
         }
-        Check(shown, "a page of 30,000 links is shown whole, its last link at the bottom");
+        Check(started, "a large page's first screens are shown");
+        const std::set<std::string> top = ClickEverywhere(view, 4);
+        Check(top.count("http://n.example/0.htm") == 1 && top.count(last) == 0,
+              "the first screens show the page's first link");
+        Check(CursorAt(view, 2, 2) == ::LoadCursor(nullptr, IDC_APPSTARTING),
+              "the pointer shows that the page is still being laid out");
+        ::SendMessageA(view, WM_KEYDOWN, VK_NEXT, 0);
+        const std::set<std::string> scrolled = ClickEverywhere(view, 4);
+        Check(!scrolled.empty() && scrolled.count("http://n.example/0.htm") == 0,
+              "the reader can scroll through the first screens");
+
+        bool whole = false;
+        while (!whole && ::GetTickCount() - start < 30000) {
+            MSG message;
+            if (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+                whole = message.message == pageReady;
+                ::DispatchMessageA(&message);
+            } else {
+                ::Sleep(5);
+            }
+        }
+        Check(whole && ClickEverywhere(view, 4) == scrolled,
+              "the whole page replaces its start where the reader was");
+        Check(CursorAt(view, 2, 2) == arrow, "and the pointer is an arrow again");
+        ::SendMessageA(view, WM_KEYDOWN, VK_END, 0);
+        Check(ClickEverywhere(view, 4).count(last) == 1, "a page of 30,000 links is shown whole, its last link at the bottom");
         ::SendMessageA(view, WM_KEYDOWN, VK_HOME, 0);
         Check(ClickEverywhere(view, 4).count("http://n.example/0.htm") == 1, "and its first link at the top");
     }

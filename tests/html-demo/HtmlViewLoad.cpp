@@ -1,11 +1,12 @@
 // html-view-load FILE: how long the built-in HTML view takes to show a large
 // page file (over 1 MB, which the view lays out in the background), for
 // tools/bench-view.py. Creates a hidden view, navigates it to
-// FILE and runs the message loop until the page is in the view (a large
-// page arrives from its background layout as the view's registered
-// page-ready message). Prints one line:
-//   load_ms=<navigate to shown> longest_message_ms=<longest the window's
-//   thread was busy with one message> peak_mib=<peak working set>
+// FILE and runs the message loop until the whole page is in the view (a
+// large page arrives from its background layout as the view's registered
+// page-ready message: its first screens, then the whole). Prints one line:
+//   first_ms=<navigate to the first screens shown> whole_ms=<navigate to
+//   the whole page shown> longest_message_ms=<longest the window's thread
+//   was busy with one message> peak_mib=<peak working set>
 //   baseline_mib=<peak working set before the navigation>
 #include <windows.h>
 #include <psapi.h>
@@ -55,9 +56,10 @@ int main(int argc, char** argv) {
     ::QueryPerformanceCounter(&after);
     double longest = Milliseconds(start, after);
     // The page file is large enough to be laid out in the background: it is
-    // shown when the view has handled its page-ready message.
+    // shown when the view has handled its page-ready messages.
     bool waiting = true;
-    LARGE_INTEGER shown = after;
+    bool firstShown = false;
+    LARGE_INTEGER first = after, whole = after;
     const DWORD deadline = ::GetTickCount() + 60000;
     while (waiting && ::GetTickCount() < deadline) {
         MSG message;
@@ -65,19 +67,25 @@ int main(int argc, char** argv) {
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
             continue;
         }
+        const bool ready = message.message == pageReady;
+        const bool preview = ready && reinterpret_cast<const html::LaidOutPage*>(message.lParam)->preview;
         ::QueryPerformanceCounter(&before);
         ::DispatchMessageA(&message);
         ::QueryPerformanceCounter(&after);
         longest = std::max(longest, Milliseconds(before, after));
-        if (message.message == pageReady) {
-            shown = after;
+        if (ready && !firstShown) {
+            first = after;
+            firstShown = true;
+        }
+        if (ready && !preview) {
+            whole = after;
             waiting = false;
         }
     }
     ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
     const double mebibyte = 1024.0 * 1024.0;
-    std::printf("load_ms=%.1f longest_message_ms=%.1f peak_mib=%.1f baseline_mib=%.1f%s\n",
-                Milliseconds(start, shown), longest, static_cast<double>(memory.PeakWorkingSetSize) / mebibyte,
+    std::printf("first_ms=%.1f whole_ms=%.1f longest_message_ms=%.1f peak_mib=%.1f baseline_mib=%.1f%s\n",
+                Milliseconds(start, first), Milliseconds(start, whole), longest, static_cast<double>(memory.PeakWorkingSetSize) / mebibyte,
                 static_cast<double>(baseline) / mebibyte, waiting ? " (never shown)" : "");
     ::DestroyWindow(frame);
     return waiting ? 1 : 0;

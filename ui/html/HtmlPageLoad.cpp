@@ -12,9 +12,9 @@ namespace html {
 
 namespace {
 
-// Reads up to kMaxPageBytes of the file at path; cut is set when the file
-// is longer. False (and nothing read) when it cannot be read.
-bool ReadPageFile(const char* path, std::string* data, bool* cut) {
+// Reads up to limit bytes of the file at path; cut is set when the file is
+// longer. False (and nothing read) when it cannot be read.
+bool ReadPageFile(const char* path, size_t limit, std::string* data, bool* cut) {
     *cut = false;
     const scoped::KernelHandle handle(::CreateFileA(path, GENERIC_READ,
                                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -23,12 +23,12 @@ bool ReadPageFile(const char* path, std::string* data, bool* cut) {
     const HANDLE file = handle.Get();
     LARGE_INTEGER size = {};
     if (::GetFileSizeEx(file, &size) && size.QuadPart > 0)
-        data->reserve(static_cast<size_t>(std::min<LONGLONG>(size.QuadPart, kMaxPageBytes)));
+        data->reserve(static_cast<size_t>(std::min<ULONGLONG>(static_cast<ULONGLONG>(size.QuadPart), limit)));
     bool ok = true;
     const size_t kChunk = 1024 * 1024;
-    while (data->size() < kMaxPageBytes) {
+    while (data->size() < limit) {
         const size_t old = data->size();
-        const DWORD want = static_cast<DWORD>(std::min(kChunk, kMaxPageBytes - old));
+        const DWORD want = static_cast<DWORD>(std::min(kChunk, limit - old));
         data->resize(old + want);
         DWORD got = 0;
         if (!::ReadFile(file, &(*data)[old], want, &got, nullptr)) {
@@ -38,13 +38,30 @@ bool ReadPageFile(const char* path, std::string* data, bool* cut) {
         data->resize(old + got);
         if (got == 0) break;
     }
-    if (ok && data->size() >= kMaxPageBytes) {
+    if (ok && data->size() >= limit) {
         char probe;
         DWORD got = 0;
         *cut = ::ReadFile(file, &probe, 1, &got, nullptr) && got == 1;
     }
     if (!ok) data->clear();
     return ok;
+}
+
+// The model of up to limit bytes of the file at path; cut is set when the
+// file is longer. A page cut at the limit ends after its last whole tag,
+// not inside a tag or a double-byte character.
+std::shared_ptr<Document> ReadDocument(const std::string& path, size_t limit, bool* cut) {
+    std::string page;
+    ReadPageFile(path.c_str(), limit, &page, cut);
+    const size_t lastTag = *cut ? page.rfind('>') : std::string::npos;
+    if (lastTag != std::string::npos) page.resize(lastTag + 1);
+    return std::make_shared<Document>(Parse(page));
+}  // the page's bytes go before the layout needs its memory
+
+void PostPage(HWND view, LaidOutPage page) {
+    std::unique_ptr<LaidOutPage> posted(new LaidOutPage(std::move(page)));
+    if (::PostMessageA(view, PageReadyMessage(), posted->generation, reinterpret_cast<LPARAM>(posted.get())))
+        posted.release();
 }
 
 }  // namespace
@@ -55,19 +72,17 @@ UINT PageReadyMessage() {
 }
 
 std::shared_ptr<const Document> LoadDocument(const std::string& path) {
-    std::shared_ptr<Document> document;
-    {
-        std::string page;
-        bool cut = false;
-        ReadPageFile(path.c_str(), &page, &cut);
-        // A page cut at the size limit ends after its last whole tag, not
-        // inside a tag or a double-byte character.
-        const size_t lastTag = cut ? page.rfind('>') : std::string::npos;
-        if (lastTag != std::string::npos) page.resize(lastTag + 1);
-        document = std::make_shared<Document>(Parse(page));
-        if (cut) document->truncated = true;
-    }  // the page's bytes go before the layout needs its memory
+    bool cut = false;
+    const std::shared_ptr<Document> document = ReadDocument(path, kMaxPageBytes, &cut);
+    if (cut) document->truncated = true;
     if (document->truncated) AddCutNotice(document.get());
+    return document;
+}
+
+std::shared_ptr<const Document> LoadPreview(const std::string& path) {
+    bool cut = false;
+    std::shared_ptr<Document> document = ReadDocument(path, kPreviewBytes, &cut);
+    document->truncated = false;  // the whole page, which follows, tells
     return document;
 }
 
@@ -95,9 +110,16 @@ LaidOutPage MakePage(const PageRequest& request, TextMeasurer& measurer) {
 void MakePageInBackground(HWND hwnd, PageRequest request) {
     std::thread([hwnd, request]() {
         GdiMeasurer measurer;
-        std::unique_ptr<LaidOutPage> page(new LaidOutPage(MakePage(request, measurer)));
-        if (::PostMessageA(hwnd, PageReadyMessage(), request.generation, reinterpret_cast<LPARAM>(page.get())))
-            page.release();
+        if (!request.document) {
+            PageRequest start = request;
+            start.document = LoadPreview(request.path);
+            if (!start.document->items.empty()) {
+                LaidOutPage preview = MakePage(start, measurer);
+                preview.preview = true;
+                PostPage(hwnd, std::move(preview));
+            }
+        }
+        PostPage(hwnd, MakePage(request, measurer));
     }).detach();
 }
 

@@ -1,7 +1,9 @@
 // Loading a page into the built-in view: the file read (up to kMaxPageBytes),
 // parsed and laid out, on the window's thread for pages of the usual size
 // and on a thread of its own for large ones, which posts the result to the
-// view so that the window goes on painting and taking input meanwhile.
+// view so that the window goes on painting and taking input meanwhile. A
+// large page's first screens are posted first, laid out from the start of
+// the file, so that the user reads while the rest is laid out.
 #pragma once
 
 #include <windows.h>
@@ -20,12 +22,18 @@ namespace html {
 const size_t kForegroundBytes = 1024 * 1024;
 const size_t kForegroundItems = 20000;
 
+// The start of a large page that is shown before the whole: on the
+// headline page (a link a line) about 86 lines, more than a maximised
+// window shows; read and laid out in milliseconds.
+const size_t kPreviewBytes = 16 * 1024;
+
 // A page laid out for one width.
 struct LaidOutPage {
     std::shared_ptr<const Document> document;
     Layout layout;
     int width = 0;
     unsigned generation = 0;  // of the request that asked for it
+    bool preview = false;     // the page's start; the whole page follows
 };
 
 // What a layout is asked for: the page file to read (document empty), or a
@@ -49,11 +57,16 @@ size_t PageFileSize(const char* path);
 // page cut by a limit ends with the notice that says so.
 std::shared_ptr<const Document> LoadDocument(const std::string& path);
 
+// The model of the first kPreviewBytes of the file at path, up to its last
+// whole tag, with no notice: the start of what LoadDocument reads.
+std::shared_ptr<const Document> LoadPreview(const std::string& path);
+
 // Reads and lays out what request asks for with measurer.
 LaidOutPage MakePage(const PageRequest& request, TextMeasurer& measurer);
 
 // The same on a thread of its own with fonts of its own; the result is
 // posted to view with PageReadyMessage, or dropped when the view has gone.
+// A page file is posted twice: its preview first, then the whole page.
 void MakePageInBackground(HWND view, PageRequest request);
 
 }  // namespace html

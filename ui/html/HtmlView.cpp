@@ -47,12 +47,14 @@ RECT CHtmlViewWnd::ClientRect() const {
 }
 
 // A page file of the usual size is shown at once; a large one when its
-// background layout arrives (the previous page stays until then).
+// background layout's first screens arrive (the previous page stays until
+// then), and whole after that.
 void CHtmlViewWnd::OnNavigate(const char* path) {
     if (!path) path = "";
     ::DefWindowProcA(m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
     PageRequest request;
     request.generation = ++m_generation;
+    m_showingPreview = false;
     if (PageFileSize(path) > kForegroundBytes) {
         request.path = path;
         request.options = OptionsFor(false);
@@ -71,11 +73,14 @@ void CHtmlViewWnd::OnNavigate(const char* path) {
 void CHtmlViewWnd::OnPageReady(WPARAM generation, LaidOutPage* ready) {
     std::unique_ptr<LaidOutPage> page(ready);
     if (generation != m_generation) return;  // a later request replaced it
-    m_loading = false;
+    // The whole page after its start: the reader stays where he is.
+    const bool continues = m_showingPreview;
+    m_showingPreview = page->preview;
+    m_loading = page->preview;
     m_inLayout = true;
-    ShowPage(std::move(*page));
+    ShowPage(std::move(*page), continues);
     m_inLayout = false;
-    if (m_layoutWidth != static_cast<int>(ClientRect().right)) DoLayout();
+    if (!m_loading && m_layoutWidth != static_cast<int>(ClientRect().right)) DoLayout();
 }
 
 void CHtmlViewWnd::OnSize(int width, int) {
@@ -104,10 +109,11 @@ LayoutOptions CHtmlViewWnd::OptionsFor(bool marquee) {
     return options;
 }
 
-// Puts a laid-out page in the view: a new document from the top, the same
-// one for a new width where it was.
-void CHtmlViewWnd::ShowPage(LaidOutPage page) {
-    const bool newDocument = page.document != m_document;
+// Puts a laid-out page in the view: a new document from the top; the same
+// one for a new width, or the whole of a page whose start is shown, where
+// it was.
+void CHtmlViewWnd::ShowPage(LaidOutPage page, bool continues) {
+    const bool newDocument = page.document != m_document && !continues;
     m_document = std::move(page.document);
     m_layout = std::move(page.layout);
     m_layoutWidth = page.width;

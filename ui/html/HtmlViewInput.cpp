@@ -117,8 +117,9 @@ BOOL CHtmlViewWnd::OnSetCursor(UINT hitTest) {
     POINT point;
     ::GetCursorPos(&point);
     ::ScreenToClient(m_hWnd, &point);
+    // While a large page is laid out the pointer says so, and still works.
     const bool overLink = LinkAtClient(point) >= 0;
-    ::SetCursor(::LoadCursor(nullptr, overLink ? IDC_HAND : IDC_ARROW));
+    ::SetCursor(::LoadCursor(nullptr, overLink ? IDC_HAND : m_loading ? IDC_APPSTARTING : IDC_ARROW));
     return TRUE;
 }
 

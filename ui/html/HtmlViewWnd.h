@@ -33,7 +33,7 @@ private:
     void OnSize(int width, int height);
     void OnNcDestroy();
     LayoutOptions OptionsFor(bool marquee);
-    void ShowPage(LaidOutPage page);
+    void ShowPage(LaidOutPage page, bool continues = false);
     void DoLayout();
     void Refit();
 
@@ -73,6 +73,7 @@ private:
     bool m_inLayout = false;
     unsigned m_generation = 0;  // of the latest request; older results are dropped
     bool m_loading = false;     // a background layout for m_generation is running
+    bool m_showingPreview = false;  // the start of m_generation's page; the whole follows
 
     int m_scrollY = 0;
     int m_wheelRemainder = 0;
