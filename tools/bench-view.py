@@ -75,7 +75,7 @@ def main():
         wine = [os.path.join(ROOT, "tools", "wine-run.sh"), loader, windows_path]
         curl = ["curl", "-s", "-o", "/dev/null", news + "/fault/bigheadline"]
         timed(wine)  # the first Wine process of a prefix pays for its start
-        firsts, loads, busy, peaks, wine_runs, curls = [], [], [], [], [], []
+        firsts, loads, busy, peaks, privates, wine_runs, curls = [], [], [], [], [], [], []
         for _ in range(rounds):  # interleaved, so both sides see the same machine
             elapsed, _ = timed(curl)
             curls.append(elapsed)
@@ -86,6 +86,7 @@ def main():
             loads.append(float(fields["whole_ms"]) / 1000)
             busy.append(float(fields["longest_message_ms"]) / 1000)
             peaks.append(float(fields["peak_mib"]) - float(fields["baseline_mib"]))
+            privates.append(float(fields["private_mib"]) - float(fields["private_baseline_mib"]))
         m = statistics.median
         print("headline page: %.1f MiB, %d rounds" % (size / 2**20, rounds))
         print("view, first screens     median %7.1f ms  min %7.1f ms" % (1000 * m(firsts), 1000 * min(firsts)))
@@ -94,8 +95,10 @@ def main():
         print("whole wine process      median %7.1f ms" % (1000 * m(wine_runs)))
         print("window thread busiest message: median %.1f ms, max %.1f ms" % (1000 * m(busy), 1000 * max(busy)))
         print("first screens / curl: %.2fx   whole page / curl: %.2fx" % (m(firsts) / m(curls), m(loads) / m(curls)))
-        print("peak working set above the empty view's %.1f MiB = %.2fx the page" % (
+        print("peak working set above the empty view's %.1f MiB = %.2fx the page (counts the mapped page file)" % (
             max(peaks), max(peaks) * 2**20 / size))
+        print("peak private memory above the empty view's %.1f MiB = %.2fx the page" % (
+            max(privates), max(privates) * 2**20 / size))
         print("load average at the end: %.1f" % os.getloadavg()[0])
     finally:
         subprocess.run([os.path.join(ROOT, "tools", "service-ctl.sh"), "stop", work], stdout=subprocess.DEVNULL)

@@ -81,6 +81,14 @@ struct Find {
     static void Close(Type handle) { ::FindClose(handle); }
 };
 
+// A view of a file mapping (MapViewOfFile).
+struct FileView {
+    using Type = const void*;
+    static constexpr Type Empty() { return nullptr; }
+    static bool IsValid(Type view) { return view != nullptr; }
+    static void Close(Type view) { ::UnmapViewOfFile(view); }
+};
+
 struct RegistryKey {
     using Type = HKEY;
     static constexpr Type Empty() { return nullptr; }
@@ -112,6 +120,7 @@ using Brush = Handle<traits::Gdi<HBRUSH>>;
 using Pen = Handle<traits::Gdi<HPEN>>;
 using KernelHandle = Handle<traits::Kernel>;
 using FindHandle = Handle<traits::Find>;
+using FileView = Handle<traits::FileView>;
 using RegistryKey = Handle<traits::RegistryKey>;
 using Menu = Handle<traits::Menu>;
 

@@ -8,6 +8,9 @@
 //   the whole page shown> longest_message_ms=<longest the window's thread
 //   was busy with one message> peak_mib=<peak working set>
 //   baseline_mib=<peak working set before the navigation>
+//   private_mib=<peak private memory> private_baseline_mib=<the same before>
+// The working set counts the page file's own pages, which the view maps;
+// private memory is what the view allocates.
 #include <windows.h>
 #include <psapi.h>
 
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
     memory.cb = sizeof memory;
     ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
     const SIZE_T baseline = memory.PeakWorkingSetSize;
+    const SIZE_T privateBaseline = memory.PeakPagefileUsage;
 
     LARGE_INTEGER start, before, after;
     ::QueryPerformanceCounter(&start);
@@ -84,9 +88,13 @@ int main(int argc, char** argv) {
     }
     ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
     const double mebibyte = 1024.0 * 1024.0;
-    std::printf("first_ms=%.1f whole_ms=%.1f longest_message_ms=%.1f peak_mib=%.1f baseline_mib=%.1f%s\n",
-                Milliseconds(start, first), Milliseconds(start, whole), longest, static_cast<double>(memory.PeakWorkingSetSize) / mebibyte,
-                static_cast<double>(baseline) / mebibyte, waiting ? " (never shown)" : "");
+    std::printf(
+        "first_ms=%.1f whole_ms=%.1f longest_message_ms=%.1f peak_mib=%.1f baseline_mib=%.1f private_mib=%.1f "
+        "private_baseline_mib=%.1f%s\n",
+        Milliseconds(start, first), Milliseconds(start, whole), longest,
+        static_cast<double>(memory.PeakWorkingSetSize) / mebibyte, static_cast<double>(baseline) / mebibyte,
+        static_cast<double>(memory.PeakPagefileUsage) / mebibyte, static_cast<double>(privateBaseline) / mebibyte,
+        waiting ? " (never shown)" : "");
     ::DestroyWindow(frame);
     return waiting ? 1 : 0;
 }

@@ -47,16 +47,38 @@ bool ReadPageFile(const char* path, size_t limit, std::string* data, bool* cut) 
     return ok;
 }
 
+// The length of a page cut at a limit: up to its last whole tag, not inside
+// a tag or a double-byte character (the whole length when it has no tag).
+size_t CutAtLastTag(const char* data, size_t length) {
+    for (size_t end = length; end > 0; --end)
+        if (data[end - 1] == '>') return end;
+    return length;
+}
+
 // The model of up to limit bytes of the file at path; cut is set when the
-// file is longer. A page cut at the limit ends after its last whole tag,
-// not inside a tag or a double-byte character.
+// file is longer. The file is parsed where the system maps it: a large
+// page is not copied into fresh memory first. A file that cannot be mapped
+// is read instead; one that cannot be opened is an empty page.
 std::shared_ptr<Document> ReadDocument(const std::string& path, size_t limit, bool* cut) {
+    *cut = false;
+    const scoped::KernelHandle file(::CreateFileA(path.c_str(), GENERIC_READ,
+                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size = {};
+    if (!file || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0) return std::make_shared<Document>();
+    const bool longer = static_cast<ULONGLONG>(size.QuadPart) > limit;
+    const size_t length = longer ? limit : static_cast<size_t>(size.QuadPart);
+    const scoped::KernelHandle mapping(::CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    const scoped::FileView view(mapping ? ::MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, length) : nullptr);
+    if (view) {
+        const char* data = static_cast<const char*>(view.Get());
+        *cut = longer;
+        return std::make_shared<Document>(Parse(data, longer ? CutAtLastTag(data, length) : length));
+    }
     std::string page;
-    ReadPageFile(path.c_str(), limit, &page, cut);
-    const size_t lastTag = *cut ? page.rfind('>') : std::string::npos;
-    if (lastTag != std::string::npos) page.resize(lastTag + 1);
-    return std::make_shared<Document>(Parse(page));
-}  // the page's bytes go before the layout needs its memory
+    if (!ReadPageFile(path.c_str(), limit, &page, cut)) return std::make_shared<Document>();
+    return std::make_shared<Document>(Parse(page.data(), *cut ? CutAtLastTag(page.data(), page.size()) : page.size()));
+}
 
 void PostPage(HWND view, LaidOutPage page) {
     std::unique_ptr<LaidOutPage> posted(new LaidOutPage(std::move(page)));
