@@ -74,12 +74,11 @@ bool WriteRegionFile(CNewsGrabber& grabber) {
 }
 
 // What one command gets: the grabber (none for encode), the output
-// directory, its arguments, and the last word as it was typed.
+// directory and its arguments.
 struct Invocation {
     CNewsGrabber* grabber;
     const CString& outDir;
     const std::vector<CString>& args;
-    const char* lastWord;
 };
 
 int Encode(const Invocation& run) {
@@ -91,7 +90,7 @@ int Encode(const Invocation& run) {
 
 int Fetch(const Invocation& run) {
     if (run.args.size() != 1) return UsageError("fetch takes one URL");
-    const CString page = run.grabber->FetchPage(CString(run.lastWord));
+    const CString page = run.grabber->FetchPage(run.args[0]);
     SetBinaryStdout();
     std::fwrite(page.c_str(), 1, static_cast<size_t>(page.GetLength()), stdout);
     std::fflush(stdout);
@@ -179,24 +178,31 @@ enum class Needs {
     PageDirectory // the grabber and an output directory that exists
 };
 
+// How a command takes its arguments.
+enum class Words {
+    Text,    // text, in the engine's code page
+    AsTyped  // bytes as they were typed: an address
+};
+
 struct Command {
     const char* name;
     Needs needs;
+    Words words;
     int (*run)(const Invocation&);
 };
 
 const Command kCommands[] = {
-    {"encode", Needs::Nothing, &Encode},
-    {"fetch", Needs::Grabber, &Fetch},
-    {"headline", Needs::PageDirectory, &Headline},
-    {"category", Needs::PageDirectory, &Category},
-    {"hotkey", Needs::PageDirectory, &HotKey},
-    {"portal", Needs::PageDirectory, &PortalPage},
-    {"search", Needs::PageDirectory, &Search},
-    {"weather", Needs::Grabber, &Weather},
-    {"areacode", Needs::Grabber, &AreaCode},
-    {"regions", Needs::PageDirectory, &Regions},
-    {"cities", Needs::PageDirectory, &Cities},
+    {"encode", Needs::Nothing, Words::Text, &Encode},
+    {"fetch", Needs::Grabber, Words::AsTyped, &Fetch},
+    {"headline", Needs::PageDirectory, Words::Text, &Headline},
+    {"category", Needs::PageDirectory, Words::Text, &Category},
+    {"hotkey", Needs::PageDirectory, Words::Text, &HotKey},
+    {"portal", Needs::PageDirectory, Words::Text, &PortalPage},
+    {"search", Needs::PageDirectory, Words::Text, &Search},
+    {"weather", Needs::Grabber, Words::Text, &Weather},
+    {"areacode", Needs::Grabber, Words::Text, &AreaCode},
+    {"regions", Needs::PageDirectory, Words::Text, &Regions},
+    {"cities", Needs::PageDirectory, Words::Text, &Cities},
 };
 
 const Command* FindCommand(const std::string& name) {
@@ -244,10 +250,11 @@ int main(int argc, char** argv) {
     }
     if (at >= argc) return UsageError("missing command");
     const std::string name = argv[at++];
-    std::vector<CString> args;
-    for (; at < argc; ++at) args.push_back(FromTerminal(argv[at]));
     const Command* command = FindCommand(name);
-    if (command && command->needs == Needs::Nothing) return command->run({nullptr, outDir, args, argv[argc - 1]});
+    std::vector<CString> args;
+    for (; at < argc; ++at)
+        args.push_back(command && command->words == Words::AsTyped ? CString(argv[at]) : FromTerminal(argv[at]));
+    if (command && command->needs == Needs::Nothing) return command->run({nullptr, outDir, args});
 
     CNewsGrabber grabber;
     if (haveCount) grabber.SetNewsCount(count);
@@ -257,5 +264,5 @@ int main(int argc, char** argv) {
         ShowMessage("无法创建目录 " + outDir);
         return 1;
     }
-    return command->run({&grabber, outDir, args, argv[argc - 1]});
+    return command->run({&grabber, outDir, args});
 }

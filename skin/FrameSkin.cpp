@@ -169,44 +169,49 @@ void PaintFrame(const Call& call, const Layout& layout, bool active, int hover, 
     theme.Outline(dc, w, active ? Colour::Accent : Colour::Border, theme[Metric::BorderWidth]);
 }
 
-bool Paint(const Call& call) {
-    Layout layout;
-    if (!MakeLayout(call.hwnd, layout)) return false;
+// Paints with the window's state as it is now, from a layout made for
+// this message.
+bool Paint(const Call& call, const Layout& layout) {
     const auto window = call.windows.Find(call.hwnd);
     if (!window) return false;
     PaintFrame(call, layout, window->active, window->hover, window->pressed);
     return true;
 }
 
-// The caption part under a point of the screen.
-int PartAt(HWND hwnd, POINT screen, LRESULT systemAnswer) {
+bool Paint(const Call& call) {
     Layout layout;
-    if (!MakeLayout(hwnd, layout)) return -1;
+    return MakeLayout(call.hwnd, layout) && Paint(call, layout);
+}
+
+// The system's answer for each part; kNone stands for the rest of the caption.
+const LRESULT kHits[kPartCount] = {HTCAPTION, HTCLOSE, HTMAXBUTTON, HTMINBUTTON};
+
+// The answers of the system that fall on the caption, which the skin
+// answers from its own layout.
+bool OnCaption(LRESULT hit) {
+    return hit == HTCAPTION || hit == HTSYSMENU || hit == HTCLOSE || hit == HTMAXBUTTON || hit == HTMINBUTTON ||
+           hit == HTHELP;
+}
+
+// The caption part under a point of the screen: a button, or minus the
+// system's answer for the rest of the window.
+int PartAt(HWND hwnd, const Layout& layout, POINT screen, LRESULT systemAnswer) {
     RECT at;
     ::GetWindowRect(hwnd, &at);
     const POINT p = {screen.x - at.left, screen.y - at.top};
     for (int part = kClose; part < kPartCount; ++part)
         if (Present(layout.buttons[part]) && ::PtInRect(&layout.buttons[part], p)) return part;
     if (Present(layout.icon) && p.x < layout.text.left && ::PtInRect(&layout.caption, p)) return -HTSYSMENU;
-    return systemAnswer == HTSYSMENU || systemAnswer == HTCLOSE || systemAnswer == HTMAXBUTTON ||
-                   systemAnswer == HTMINBUTTON || systemAnswer == HTHELP
-               ? -HTCAPTION
-               : -static_cast<int>(systemAnswer);
+    return OnCaption(systemAnswer) ? -HTCAPTION : -static_cast<int>(systemAnswer);
 }
 
 int PartOfHit(WPARAM hit) {
-    switch (hit) {
-        case HTCLOSE: return kClose;
-        case HTMAXBUTTON: return kMaximize;
-        case HTMINBUTTON: return kMinimize;
-        default: return kNone;
-    }
+    for (int part = kClose; part < kPartCount; ++part)
+        if (static_cast<LRESULT>(hit) == kHits[part]) return part;
+    return kNone;
 }
 
-LRESULT HitOfPart(int part) {
-    static const LRESULT kHits[kPartCount] = {HTCAPTION, HTCLOSE, HTMAXBUTTON, HTMINBUTTON};
-    return part < 0 ? -part : kHits[part];
-}
+LRESULT HitOfPart(int part) { return part < 0 ? -part : kHits[part]; }
 
 POINT ScreenPoint(HWND hwnd, LPARAM lParam) {
     POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -229,7 +234,7 @@ bool FrameMessage(const Call& call, UINT message, WPARAM wParam, LPARAM lParam, 
             call.Update([&](SkinnedWindow& w) { w.active = wParam != FALSE; });
             // -1: the system keeps its state but paints nothing.
             result = call.Original(message, wParam, -1);
-            Paint(call);
+            Paint(call, layout);
             return true;
         }
         case WM_SETTEXT:
@@ -243,11 +248,10 @@ bool FrameMessage(const Call& call, UINT message, WPARAM wParam, LPARAM lParam, 
             return true;
         case WM_NCHITTEST: {
             result = call.Original(message, wParam, lParam);
-            if (result == HTCAPTION || result == HTSYSMENU || result == HTCLOSE || result == HTMAXBUTTON ||
-                result == HTMINBUTTON || result == HTHELP) {
+            Layout layout;
+            if (OnCaption(result) && MakeLayout(hwnd, layout)) {
                 const POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-                const int part = PartAt(hwnd, p, result);
-                if (part != -1) result = HitOfPart(part);
+                result = HitOfPart(PartAt(hwnd, layout, p, result));
             }
             return true;
         }
@@ -266,7 +270,7 @@ bool FrameMessage(const Call& call, UINT message, WPARAM wParam, LPARAM lParam, 
             if (layout.enabled[part]) {
                 call.Update([&](SkinnedWindow& w) { w.pressed = part, w.hover = part; });
                 ::SetCapture(hwnd);
-                Paint(call);
+                Paint(call, layout);
             }
             result = 0;
             return true;
@@ -274,11 +278,13 @@ bool FrameMessage(const Call& call, UINT message, WPARAM wParam, LPARAM lParam, 
         case WM_MOUSEMOVE:
             if (!window.pressed) return false;
             {
-                const int part = PartAt(hwnd, ScreenPoint(hwnd, lParam), HTCAPTION);
+                Layout layout;
+                const bool laidOut = MakeLayout(hwnd, layout);
+                const int part = laidOut ? PartAt(hwnd, layout, ScreenPoint(hwnd, lParam), HTCAPTION) : kNone;
                 const int over = part == window.pressed ? part : kNone;
                 if (over != window.hover) {
                     call.Update([&](SkinnedWindow& w) { w.hover = over; });
-                    Paint(call);
+                    if (laidOut) Paint(call, layout);
                 }
             }
             result = 0;
@@ -286,7 +292,9 @@ bool FrameMessage(const Call& call, UINT message, WPARAM wParam, LPARAM lParam, 
         case WM_LBUTTONUP:
             if (!window.pressed) return false;
             {
-                const int part = PartAt(hwnd, ScreenPoint(hwnd, lParam), HTCAPTION);
+                Layout layout;
+                const int part = MakeLayout(hwnd, layout) ? PartAt(hwnd, layout, ScreenPoint(hwnd, lParam), HTCAPTION)
+                                                          : kNone;
                 ::ReleaseCapture();
                 if (part == window.pressed) {
                     const WPARAM command = part == kClose      ? SC_CLOSE

@@ -2,27 +2,12 @@
 
 #include <vector>
 
+#include "skin/KernelHandle.h"
 #include "skin/SkinFile.h"
 
 namespace skin {
 
 namespace {
-
-class File {
-public:
-    explicit File(const std::wstring& path)
-        : m_handle(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~File() {
-        if (m_handle != INVALID_HANDLE_VALUE) ::CloseHandle(m_handle);
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    HANDLE get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
 
 // The name in UTF-16 (from the ANSI code page), when it names a file and no folder.
 std::optional<std::wstring> BareName(const char* name) {
@@ -52,8 +37,9 @@ std::wstring FolderOf(HMODULE module) {
 }
 
 std::optional<std::string> ReadAll(const std::wstring& path) {
-    File file(path);
-    if (file.get() == INVALID_HANDLE_VALUE) return std::nullopt;
+    const KernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return std::nullopt;
     LARGE_INTEGER size;
     if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart > static_cast<LONGLONG>(kMaxSkinFileBytes))
         return std::nullopt;

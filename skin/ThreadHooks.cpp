@@ -4,25 +4,9 @@
 
 #include <algorithm>
 
+#include "skin/KernelHandle.h"
+
 namespace skin {
-
-namespace {
-
-class Snapshot {
-public:
-    Snapshot() : m_handle(::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0)) {}
-    ~Snapshot() {
-        if (m_handle != INVALID_HANDLE_VALUE) ::CloseHandle(m_handle);
-    }
-    Snapshot(const Snapshot&) = delete;
-    Snapshot& operator=(const Snapshot&) = delete;
-    HANDLE get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
-}  // namespace
 
 void ThreadHooks::Add(DWORD threadId, HOOKPROC proc, HINSTANCE module) {
     auto byThread = [threadId](const Entry& e) { return e.threadId == threadId; };
@@ -47,8 +31,8 @@ void ThreadHooks::AddAllThreads(HOOKPROC proc, HINSTANCE module) {
     const DWORD process = ::GetCurrentProcessId();
     std::vector<DWORD> threads;
     {
-        Snapshot snapshot;
-        if (snapshot.get() == INVALID_HANDLE_VALUE) return;
+        const KernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+        if (!snapshot.valid()) return;
         THREADENTRY32 entry = {};
         entry.dwSize = sizeof entry;
         for (BOOL more = ::Thread32First(snapshot.get(), &entry); more; more = ::Thread32Next(snapshot.get(), &entry))

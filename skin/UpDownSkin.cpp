@@ -15,11 +15,10 @@ enum Half { kNone = 0, kUp = 1, kDown = 2 };
 
 bool Horizontal(HWND hwnd) { return (::GetWindowLongPtrA(hwnd, GWL_STYLE) & UDS_HORZ) != 0; }
 
-// Up is the top half (the right half of a horizontal control).
-RECT HalfRect(HWND hwnd, int half) {
-    RECT r;
-    ::GetClientRect(hwnd, &r);
-    if (Horizontal(hwnd)) {
+// Up is the top half (the right half of a horizontal control) of the
+// client rectangle r.
+RECT HalfRect(const RECT& r, bool horizontal, int half) {
+    if (horizontal) {
         const int mid = (r.left + r.right) / 2;
         return half == kUp ? RECT{mid, r.top, r.right, r.bottom} : RECT{r.left, r.top, mid, r.bottom};
     }
@@ -29,8 +28,10 @@ RECT HalfRect(HWND hwnd, int half) {
 
 int HalfAt(HWND hwnd, LPARAM lParam) {
     const POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    const RECT rect = ClientRect(hwnd);
+    const bool horizontal = Horizontal(hwnd);
     for (int half : {kUp, kDown}) {
-        const RECT r = HalfRect(hwnd, half);
+        const RECT r = HalfRect(rect, horizontal, half);
         if (::PtInRect(&r, p)) return half;
     }
     return kNone;
@@ -45,7 +46,7 @@ void PaintUpDown(const Call& call, HDC target) {
     const bool enabled = ::IsWindowEnabled(hwnd) != FALSE;
     const bool horizontal = Horizontal(hwnd);
     for (int half : {kUp, kDown}) {
-        const RECT r = HalfRect(hwnd, half);
+        const RECT r = HalfRect(rect, horizontal, half);
         const Colour face = !enabled                                         ? Colour::Control
                             : call.window.pressed == half                    ? Colour::ControlPressed
                             : call.window.hover == half && !call.window.pressed ? Colour::ControlHover

@@ -6,6 +6,7 @@ import os
 import subprocess
 import tempfile
 import unittest
+import urllib.parse
 
 import reference as ref
 
@@ -135,6 +136,19 @@ class VantrelPages(unittest.TestCase):
                 self.check_ok(done)
                 target = "/fault/target" if path == "/fault/redirect" else path
                 self.assertEqual(done.stdout, ref.fetch(news + target))
+
+    def test_fetch_sends_the_address_as_typed(self):
+        # Not turned into the pages' code page first: 北京 leaves in the terminal's UTF-8.
+        news = self.urls["news"]
+        path = "/fault/crlf/北京-" + os.path.basename(self.tmp.name)
+        done = self.run_tool("fetch", news + path)
+        self.check_ok(done)
+        self.assertEqual(done.stdout, ref.fetch(news + "/fault/crlf"))
+        log = os.path.join(os.path.dirname(os.environ["VANTREL_SERVICE_FILE"]), "requests.log")
+        with open(log, "rb") as f:
+            asked = [urllib.parse.unquote_to_bytes(line.split()[2].decode("ascii", "replace"))
+                     for line in f.read().splitlines() if line.startswith(b"news GET /fault/crlf/")]
+        self.assertIn(path.encode("utf-8"), asked)
 
     def test_failures_are_messages_not_errors(self):
         for url in ("http://127.0.0.1:1/", self.urls["news"] + "/fault/cut"):

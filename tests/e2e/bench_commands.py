@@ -23,9 +23,7 @@ import json
 import os
 import shutil
 import statistics
-import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -36,24 +34,6 @@ OTHER_DIR = "C:\\雁鸣快览比较"
 CIVIL_BUTTON = 1061
 MAIN_PANE = 1040
 TICKER_PANE = 1074
-
-
-def start_held_service(work, seconds):
-    os.makedirs(work, exist_ok=True)
-    out_path = os.path.join(work, "held-service.txt")
-    with open(out_path, "wb") as out:
-        process = subprocess.Popen(
-            [sys.executable, os.path.join(harness.SOURCE_DIR, "tools", "newsservice", "newsservice.py"),
-             "--hold", "%g:class=civilnews" % seconds, "--log", os.path.join(work, "held-requests.log")],
-            stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL)
-    for _ in range(600):
-        with open(out_path, encoding="utf-8") as lines:
-            text = lines.read()
-        if "READY" in text.splitlines():
-            return process, dict(line.split("=", 1) for line in text.splitlines() if "=" in line)
-        time.sleep(0.05)
-    process.kill()
-    raise harness.HarnessError("the held service did not start")
 
 
 def install_other(run, exe):
@@ -123,9 +103,11 @@ def main():
     args = parser.parse_args()
 
     run = harness.start_run()
-    held_service = None
+    held_service = harness.Service(os.path.join(run.work, "bench-held"),
+                                   extra_args=["--hold", "%g:class=civilnews" % args.hold])
     try:
-        held_service, held_urls = start_held_service(os.path.join(run.work, "bench"), args.hold)
+        held_service.start()
+        held_urls = held_service.urls
         programs = [("this", harness.INSTALL_DIR + "\\Vantrel.exe"), ("other", install_other(run, args.other))]
         report = {label: {"held": measure_held(run, label, exe, held_urls, args.hold), "click_to_pane_ms": []}
                   for label, exe in programs}
@@ -144,9 +126,7 @@ def main():
                 label, held["idle_longest_ms"], held["longest_ms"], held["longest_busy_ms"], held["unanswered"],
                 statistics.median(times), min(times), max(times)))
     finally:
-        if held_service:
-            held_service.terminate()
-            held_service.wait(timeout=30)
+        held_service.stop()
         run.stop()
 
 

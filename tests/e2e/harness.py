@@ -185,10 +185,12 @@ class Gate:
 
 
 class Service:
-    """One instance of the local news service, a child of the harness that ends with it."""
+    """One instance of the local news service, a child of the harness that ends with it.
+    EXTRA_ARGS go to newsservice.py after the harness's own (--hold SECONDS:TEXT, say)."""
 
-    def __init__(self, workdir):
+    def __init__(self, workdir, extra_args=()):
         self.dir = workdir
+        self.extra_args = list(extra_args)
         self.urls = {}
         self._process = None
 
@@ -198,7 +200,7 @@ class Service:
         with open(out_path, "wb") as out, open(os.path.join(self.dir, "err.txt"), "wb") as err:
             self._process = subprocess.Popen(
                 [sys.executable, os.path.join(SOURCE_DIR, "tools", "newsservice", "newsservice.py"),
-                 "--log", os.path.join(self.dir, "requests.log")],
+                 "--log", os.path.join(self.dir, "requests.log"), *self.extra_args],
                 stdin=subprocess.DEVNULL, stdout=out, stderr=err, preexec_fn=_die_with_parent)
         for _ in range(600):
             with open(out_path, encoding="utf-8") as lines:
@@ -573,6 +575,25 @@ def start_run():
         run.stop()
         raise
     return run
+
+
+def module_run(module_name):
+    """setUpModule and tearDownModule for the test module MODULE_NAME: one started Harness for
+    all its tests, as the module's RUN and as Scenario.RUN, stopped at the module's end.
+
+        RUN = None
+        setUpModule, tearDownModule = harness.module_run(__name__)
+    """
+
+    def set_up():
+        sys.modules[module_name].RUN = Scenario.RUN = start_run()
+
+    def tear_down():
+        run = getattr(sys.modules[module_name], "RUN", None)
+        if run:
+            run.stop()
+
+    return set_up, tear_down
 
 
 WAIT = 60000  # ms; a bound for what must happen, never a speed requirement

@@ -51,15 +51,7 @@ def search_target(keyword):
     return "/ns?word=" + ref.encode(ref.gbk(keyword)) + "&tn=news&from=news&cl=2&rn=20&ct=1"
 
 
-def setUpModule():
-    global RUN
-    RUN = harness.start_run()
-    harness.Scenario.RUN = RUN
-
-
-def tearDownModule():
-    if RUN:
-        RUN.stop()
+setUpModule, tearDownModule = harness.module_run(__name__)
 
 
 class Scenario(harness.Scenario):

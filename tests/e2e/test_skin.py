@@ -27,15 +27,7 @@ MARGIN = 12  # px from the main window's bottom right corner: plain dialog backg
 RUN = None
 
 
-def setUpModule():
-    global RUN
-    RUN = harness.start_run()
-    harness.Scenario.RUN = RUN
-
-
-def tearDownModule():
-    if RUN:
-        RUN.stop()
+setUpModule, tearDownModule = harness.module_run(__name__)
 
 
 def read_pixels(path):

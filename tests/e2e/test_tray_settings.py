@@ -42,15 +42,7 @@ SICHUAN_FIRST = ["成都", "广元", "绵阳", "德阳"]
 RUN = None
 
 
-def setUpModule():
-    global RUN
-    RUN = harness.start_run()
-    harness.Scenario.RUN = RUN
-
-
-def tearDownModule():
-    if RUN:
-        RUN.stop()
+setUpModule, tearDownModule = harness.module_run(__name__)
 
 
 def count_bytes(count):

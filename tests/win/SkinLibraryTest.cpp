@@ -31,6 +31,8 @@ const char kGoodSkin[] =
     "[Metrics]\nBorderWidth=1\nFocusWidth=2\nCaptionButtonInset=6\n";
 const COLORREF kWindow = RGB(0x10, 0x20, 0x30);
 const COLORREF kControl = RGB(0x40, 0x50, 0x60);
+const COLORREF kControlHover = RGB(0x50, 0x60, 0x70);
+const COLORREF kControlPressed = RGB(0x20, 0x30, 0x40);
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
@@ -175,21 +177,71 @@ COLORREF DialogColour(HWND dialog) {
     return brush && GetObjectA(brush, sizeof info, &info) ? info.lbColor : CLR_INVALID;
 }
 
-// The colour in the middle of the button as it paints itself.
-COLORREF ButtonFace(HWND button) {
+// What the window answers to the hit test at a point of the screen.
+LRESULT HitAt(HWND window, POINT screen) {
+    return SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+}
+
+// A run of equal hit-test answers along a line of the caption.
+struct HitRun {
+    LRESULT hit;
+    int width;
+    POINT middle;  // on the screen
+};
+
+// The hit-test answers along the middle line of the caption, from its right
+// end (inside the border) to its left end.
+std::vector<HitRun> CaptionRuns(HWND window) {
+    RECT frame;
+    GetWindowRect(window, &frame);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    const int border = origin.x - frame.left;
+    const int y = (frame.top + border + origin.y) / 2;
+    std::vector<HitRun> runs;
+    for (int x = frame.right - border - 1; x >= frame.left + border; --x) {
+        const LRESULT hit = HitAt(window, {x, y});
+        if (runs.empty() || runs.back().hit != hit) runs.push_back({hit, 0, {x, y}});
+        ++runs.back().width;
+    }
+    for (HitRun& run : runs) run.middle.x -= run.width / 2;
+    return runs;
+}
+
+// A point of the screen as the window's client coordinates in an lParam.
+LPARAM ClientPoint(HWND window, POINT screen) {
+    ScreenToClient(window, &screen);
+    return MAKELPARAM(screen.x, screen.y);
+}
+
+// The WM_SYSCOMMAND the window has posted to itself, or 0.
+WPARAM PostedCommand(HWND window) {
+    MSG msg;
+    return PeekMessageA(&msg, window, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE) ? msg.wParam : 0;
+}
+
+// The colour of a pixel of a control as it paints itself.
+COLORREF PaintedAt(HWND control, POINT at) {
     RECT r;
-    GetClientRect(button, &r);
+    GetClientRect(control, &r);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
     HGDIOBJ old = SelectObject(dc, bitmap);
-    SendMessageA(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
-    const COLORREF colour = GetPixel(dc, r.right / 2, r.bottom / 2);
+    SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    const COLORREF colour = GetPixel(dc, at.x, at.y);
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
     return colour;
+}
+
+// The colour in the middle of the button as it paints itself.
+COLORREF ButtonFace(HWND button) {
+    RECT r;
+    GetClientRect(button, &r);
+    return PaintedAt(button, {r.right / 2, r.bottom / 2});
 }
 
 // What a thread saw of the windows it made.
@@ -407,6 +459,98 @@ TEST_F(SkinLibrary, FileBesideTheExecutableIsFound) {
     EXPECT_TRUE(m_load(name.c_str(), 0));
     EXPECT_TRUE(m_exit());
     DeleteFileW(path.c_str());
+}
+
+TEST_F(SkinLibrary, CaptionButtonsAnswerWhereTheyAreDrawn) {
+    WriteBytes(File("probe.ssk"), kGoodSkin);
+    ASSERT_TRUE(m_load("probe.ssk", 0));
+    Probe probe;
+    probe.Create();
+    ShowWindow(probe.dialog, SW_SHOWNOACTIVATE);
+    const HWND dialog = probe.dialog;
+
+    // Close, maximise (shown, though the style allows only minimising) and
+    // minimise from the right, alike in width, then the caption.
+    const std::vector<HitRun> runs = CaptionRuns(dialog);
+    ASSERT_GE(runs.size(), 4u);
+    EXPECT_EQ(runs[0].hit, HTCLOSE);
+    EXPECT_EQ(runs[1].hit, HTMAXBUTTON);
+    EXPECT_EQ(runs[2].hit, HTMINBUTTON);
+    EXPECT_EQ(runs[3].hit, HTCAPTION);
+    EXPECT_GT(runs[0].width, 4);
+    EXPECT_EQ(runs[1].width, runs[0].width);
+    EXPECT_EQ(runs[2].width, runs[0].width);
+    // The caption to its left end, but for the window's icon, where there is one.
+    for (size_t i = 4; i < runs.size(); ++i)
+        EXPECT_TRUE(i + 1 == runs.size() && runs[i].hit == HTSYSMENU) << "run " << i << ": " << runs[i].hit;
+    const POINT closeAt = runs[0].middle, maximiseAt = runs[1].middle, minimiseAt = runs[2].middle;
+
+    // A press and release on the close button closes the window.
+    SendMessageA(dialog, WM_NCLBUTTONDOWN, HTCLOSE, MAKELPARAM(closeAt.x, closeAt.y));
+    EXPECT_EQ(GetCapture(), dialog);
+    SendMessageA(dialog, WM_LBUTTONUP, 0, ClientPoint(dialog, closeAt));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(PostedCommand(dialog), static_cast<WPARAM>(SC_CLOSE));
+
+    // The disabled maximise button takes no press.
+    SendMessageA(dialog, WM_NCLBUTTONDOWN, HTMAXBUTTON, MAKELPARAM(maximiseAt.x, maximiseAt.y));
+    EXPECT_NE(GetCapture(), dialog);
+    EXPECT_EQ(PostedCommand(dialog), 0u);
+
+    // Pressed, then released off the button: nothing happens.
+    SendMessageA(dialog, WM_NCLBUTTONDOWN, HTMINBUTTON, MAKELPARAM(minimiseAt.x, minimiseAt.y));
+    EXPECT_EQ(GetCapture(), dialog);
+    SendMessageA(dialog, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    SendMessageA(dialog, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(PostedCommand(dialog), 0u);
+    // Pressed and released on it: minimised.
+    SendMessageA(dialog, WM_NCLBUTTONDOWN, HTMINBUTTON, MAKELPARAM(minimiseAt.x, minimiseAt.y));
+    SendMessageA(dialog, WM_LBUTTONUP, 0, ClientPoint(dialog, minimiseAt));
+    EXPECT_EQ(PostedCommand(dialog), static_cast<WPARAM>(SC_MINIMIZE));
+
+    probe.Destroy();
+    EXPECT_TRUE(m_exit());
+}
+
+TEST_F(SkinLibrary, UpDownHalvesLightUnderTheMouseAndDarkenWhileHeld) {
+    WriteBytes(File("probe.ssk"), kGoodSkin);
+    ASSERT_TRUE(m_load("probe.ssk", 0));
+    Probe probe;
+    probe.Create();
+    // Up is the top half, or the right half of a horizontal control.
+    const struct {
+        const char* name;
+        DWORD style;
+        int width, height;
+        POINT up, down;  // a point of each half's face, clear of its border and arrow
+    } cases[] = {
+        {"vertical", 0, 16, 24, {2, 2}, {2, 21}},
+        {"horizontal", UDS_HORZ, 32, 12, {29, 2}, {2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND updown = CreateWindowExA(0, UPDOWN_CLASSA, "", WS_CHILD | WS_VISIBLE | c.style, 220, 10, c.width,
+                                            c.height, probe.dialog, nullptr, nullptr, nullptr);
+        ASSERT_NE(updown, nullptr);
+        ASSERT_TRUE(Subclassed(updown));
+        EXPECT_EQ(PaintedAt(updown, c.up), kControl);
+        EXPECT_EQ(PaintedAt(updown, c.down), kControl);
+        SendMessageA(updown, WM_MOUSEMOVE, 0, MAKELPARAM(c.up.x, c.up.y));
+        EXPECT_EQ(PaintedAt(updown, c.up), kControlHover);
+        EXPECT_EQ(PaintedAt(updown, c.down), kControl);
+        SendMessageA(updown, WM_MOUSEMOVE, 0, MAKELPARAM(c.down.x, c.down.y));
+        EXPECT_EQ(PaintedAt(updown, c.up), kControl);
+        EXPECT_EQ(PaintedAt(updown, c.down), kControlHover);
+        SendMessageA(updown, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.down.x, c.down.y));
+        EXPECT_EQ(PaintedAt(updown, c.down), kControlPressed);
+        EXPECT_EQ(PaintedAt(updown, c.up), kControl);
+        SendMessageA(updown, WM_LBUTTONUP, 0, MAKELPARAM(c.down.x, c.down.y));
+        EXPECT_NE(PaintedAt(updown, c.down), kControlPressed);
+        DestroyWindow(updown);
+    }
+    probe.Destroy();
+    EXPECT_TRUE(m_exit());
 }
 
 // After the exit the library is unloaded: a subclass left behind would call

@@ -482,6 +482,30 @@ void Need(const Args& args, size_t count, const char* usage) {
     if (args.size() != count + 1) Fail(std::string("usage: ") + usage);
 }
 
+// What tap, press and click wait for after their click.
+enum class ClickWait {
+    Nothing,  // tap: returns at once (for measuring)
+    Handler,  // press: until the click's handler has run
+    Command   // click: until the command it started has ended or waits for the user
+};
+
+// tap ID, press ID, click ID.
+std::string Click(const Args& args, ClickWait wait) {
+    Need(args, 1, (Utf8(args[0]) + " ID").c_str());
+    ClickControl(Control(Number(args[1], "id")));
+    switch (wait) {
+        case ClickWait::Nothing:
+            break;
+        case ClickWait::Handler:
+            if (!Answers(kMessageTimeout)) Fail("the program does not answer");
+            break;
+        case ClickWait::Command:
+            SyncOrFail();
+            break;
+    }
+    return "{}";
+}
+
 std::string Run(const Args& args) {
     const std::wstring& name = args[0];
     if (name == L"acp") return "{\"acp\":" + std::to_string(GetACP()) + "}";
@@ -569,11 +593,7 @@ std::string Run(const Args& args) {
             Fail("SetCursorPos failed");
         return "{}";
     }
-    if (name == L"tap") {  // tap ID: a click; returns at once (for measuring)
-        Need(args, 1, "tap ID");
-        ClickControl(Control(Number(args[1], "id")));
-        return "{}";
-    }
+    if (name == L"tap") return Click(args, ClickWait::Nothing);
     if (name == L"timeclick") {  // timeclick ID PANE TEXT TIMEOUT: ms from a click until control PANE shows TEXT
         Need(args, 4, "timeclick ID PANE TEXT TIMEOUT");
         HWND pane = Control(Number(args[2], "pane"));
@@ -596,18 +616,8 @@ std::string Run(const Args& args) {
         return buffer;
     }
     if (name == L"busy") return std::string("{\"busy\":") + (Busy() ? "true" : "false") + "}";
-    if (name == L"press") {  // press ID: a click; returns once its handler has run
-        Need(args, 1, "press ID");
-        ClickControl(Control(Number(args[1], "id")));
-        if (!Answers(kMessageTimeout)) Fail("the program does not answer");
-        return "{}";
-    }
-    if (name == L"click") {  // click ID
-        Need(args, 1, "click ID");
-        ClickControl(Control(Number(args[1], "id")));
-        SyncOrFail();
-        return "{}";
-    }
+    if (name == L"press") return Click(args, ClickWait::Handler);
+    if (name == L"click") return Click(args, ClickWait::Command);
     if (name == L"mouse") {  // mouse ID: a real click at the control's centre
         Need(args, 1, "mouse ID");
         MouseClick(Control(Number(args[1], "id")));
