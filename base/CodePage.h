@@ -2,6 +2,8 @@
 // system); the native build always uses 936 (GBK).
 #pragma once
 
+#include <cstddef>
+
 #include "base/String.h"
 
 namespace codepage {
@@ -13,5 +15,10 @@ bool IsLeadByte(unsigned char byte);
 // target lacks become the code page's default character.
 CString Utf8ToAnsi(const char* utf8);          // stops at the first zero byte
 CString AnsiToUtf8(const CString& ansi);
+
+// UTF-16 text in the ANSI code page, without look-alikes: a character that
+// has no form of its own there becomes the default character '?', and exact
+// (when given) tells whether none did.
+CString WideToAnsi(const char16_t* text, size_t length, bool* exact);
 
 }  // namespace codepage

@@ -123,6 +123,9 @@
 #define IDC_CAPTION_SOCIAL  1094
 #define IDC_CAPTION_SETTINGS 1095
 
+// The main window's busy sign, made at run time (not in the template)
+#define IDC_BUSY_SIGN       1200
+
 // Controls of the settings dialog
 #define IDC_SET_SORTPINYIN  1060
 #define IDC_SET_AUTOSTART   1078

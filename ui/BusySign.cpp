@@ -36,7 +36,7 @@ void CVantrelDlg::CreateBusySign() {
     const int right = area.right - ::GetSystemMetrics(SM_CXVSCROLL) - kMargin;
     const HWND sign = ::CreateWindowExA(0, "STATIC", kBusyText, WS_CHILD | SS_CENTER | SS_NOPREFIX,
                                         right - width, area.top + kMargin, width, height, m_hWnd,
-                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kBusySignId)),
+                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_BUSY_SIGN)),
                                         ::GetModuleHandleA(nullptr), nullptr);
     if (!sign) return;
     if (font) ::SendMessageA(sign, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

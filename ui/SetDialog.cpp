@@ -5,6 +5,7 @@
 
 #include "base/File.h"
 #include "base/Profile.h"
+#include "base/win32/RegistryKeys.h"
 #include "base/win32/ScopedHandles.h"
 #include "news/NewsGrabber.h"
 #include "res/resource.h"
@@ -76,11 +77,8 @@ BOOL CSetDialog::OnInitDialog() {
 }
 
 void CSetDialog::LoadAutostart() {
-    scoped::RegistryKey key;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) {
-        key.Detach();
-        return;
-    }
+    const scoped::RegistryKey key = registry::OpenKey(HKEY_LOCAL_MACHINE, kRunKey, KEY_READ);
+    if (!key) return;
     char path[MAX_PATH];
     DWORD size = sizeof path;
     if (::RegQueryValueExA(key.Get(), kRunValue, nullptr, nullptr, reinterpret_cast<BYTE*>(path), &size) ==
@@ -114,12 +112,8 @@ void CSetDialog::SaveAutostart(int checked) {
     // Only the program under its own name starts at logon.
     const CString path = ExecutableDirectory() + kProgramFile;
     if (start && !IsFile(path)) return;
-    scoped::RegistryKey key;
-    if (::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Receive(),
-                          nullptr) != ERROR_SUCCESS) {
-        key.Detach();
-        return;
-    }
+    const scoped::RegistryKey key = registry::CreateKey(HKEY_LOCAL_MACHINE, kRunKey, KEY_SET_VALUE);
+    if (!key) return;
     if (start)
         ::RegSetValueExA(key.Get(), kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
                          static_cast<DWORD>(path.GetLength() + 1));

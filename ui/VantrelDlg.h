@@ -14,9 +14,6 @@
 #include "wnd/Dialog.h"
 #include "wnd/MessageCrackers.h"
 
-// The control id of the busy sign, made at run time (not in the template).
-const int kBusySignId = 1200;
-
 class CVantrelDlg : public CDialog, public MessageCrackers<CVantrelDlg> {
 public:
     explicit CVantrelDlg(CWnd* parent = nullptr);

@@ -7,16 +7,17 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "base/CodePage.h"
 #include "base/LeadBytes.h"
 
 namespace {
 
-// Converts in to the target code set; a character that cannot be converted
-// becomes replacement and the conversion goes on with the next byte.
-std::string Convert(const char* to, const char* from, const char* in, size_t length, const char* replacement) {
+// Converts in to the target code set. Where the input has no form there,
+// invalid appends what stands for the input at that point and returns how
+// many input bytes it stood for; the conversion goes on after them.
+template <typename Invalid>
+std::string Convert(const char* to, const char* from, const char* in, size_t length, Invalid&& invalid) {
     std::string out;
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return out;
@@ -31,10 +32,10 @@ std::string Convert(const char* to, const char* from, const char* in, size_t len
         out.append(buffer, sizeof buffer - outLeft);
         if (rc == static_cast<size_t>(-1)) {
             if (errno == E2BIG) continue;
-            // EILSEQ or EINVAL: skip one byte of input.
-            out += replacement;
-            ++inPtr;
-            --inLeft;
+            // EILSEQ or EINVAL.
+            const size_t skipped = std::min(inLeft, invalid(inPtr, inLeft, &out));
+            inPtr += skipped;
+            inLeft -= skipped;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
@@ -49,24 +50,31 @@ const uint16_t kReplacement = 0xFFFD;
 // continue it; a continuation byte that showed an overlong form or a
 // surrogate belongs to the invalid sequence, one that would go past U+10FFFF
 // does not; a lead byte whose sequence would run past the end of the input
-// takes the rest of the input with it.
-std::vector<uint16_t> Utf8ToUtf16(const unsigned char* in, size_t length) {
-    std::vector<uint16_t> units;
-    units.reserve(length);
+// takes the rest of the input with it. The length counts the terminating
+// zero, as the Windows build's does; the units (UTF-16LE bytes) end before
+// its zero unit.
+std::string Utf8ToUtf16(const unsigned char* in, size_t length) {
+    std::string units;
+    units.reserve(2 * length);
+    const auto push = [&units](uint32_t unit) {
+        units += static_cast<char>(unit & 0xFF);
+        units += static_cast<char>(unit >> 8);
+    };
     size_t i = 0;
     while (i < length) {
         const unsigned char lead = in[i++];
+        if (lead == 0) break;
         if (lead < 0x80) {
-            units.push_back(lead);
+            push(lead);
             continue;
         }
         const int follow = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2 : lead >= 0xF0 && lead <= 0xF4 ? 3 : 0;
         if (follow == 0) {
-            units.push_back(kReplacement);
+            push(kReplacement);
             continue;
         }
         if (length - i < static_cast<size_t>(follow)) {
-            units.push_back(kReplacement);
+            push(kReplacement);
             break;
         }
         uint32_t value = lead & (0x7F >> (follow + 1));
@@ -89,13 +97,13 @@ std::vector<uint16_t> Utf8ToUtf16(const unsigned char* in, size_t length) {
                 valid = false;
         }
         if (!valid) {
-            units.push_back(kReplacement);
+            push(kReplacement);
         } else if (value > 0xFFFF) {
             value -= 0x10000;
-            units.push_back(static_cast<uint16_t>(0xD800 | (value >> 10)));
-            units.push_back(static_cast<uint16_t>(0xDC00 | (value & 0x3FF)));
+            push(0xD800 | (value >> 10));
+            push(0xDC00 | (value & 0x3FF));
         } else {
-            units.push_back(static_cast<uint16_t>(value));
+            push(value);
         }
     }
     return units;
@@ -111,11 +119,24 @@ const ExtraForm kCp936Extras[] = {
 #include "base/posix/Cp936Extras.inc"
 };
 
-void AppendExtraForm(uint16_t unit, std::string* out) {
+// The table's entry for unit, null when it has none.
+const ExtraForm* FindExtraForm(uint16_t unit) {
     const ExtraForm* end = kCp936Extras + sizeof kCp936Extras / sizeof kCp936Extras[0];
     const ExtraForm* found =
         std::lower_bound(kCp936Extras, end, unit, [](const ExtraForm& form, uint16_t key) { return form.unit < key; });
-    if (found == end || found->unit != unit) {
+    return found == end || found->unit != unit ? nullptr : found;
+}
+
+uint16_t UnitAt(const char* utf16le) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(utf16le[0]) | (static_cast<unsigned char>(utf16le[1]) << 8));
+}
+
+// The form of one UTF-16 unit that glibc's GBK lacks, '?' where code page
+// 936 has none either (a lone surrogate, each half of a pair), as
+// WideCharToMultiByte gives it.
+void AppendExtraForm(uint16_t unit, std::string* out) {
+    const ExtraForm* found = FindExtraForm(unit);
+    if (!found) {
         *out += '?';
     } else if (found->bytes > 0xFF) {
         *out += static_cast<char>(found->bytes >> 8);
@@ -123,39 +144,6 @@ void AppendExtraForm(uint16_t unit, std::string* out) {
     } else {
         *out += static_cast<char>(found->bytes);
     }
-}
-
-// UTF-16 units to code page 936 as WideCharToMultiByte does it: each unit
-// without a form (a lone surrogate, each half of a pair) becomes one '?'.
-std::string Utf16ToGbk(const std::vector<uint16_t>& units) {
-    std::string out;
-    iconv_t cd = iconv_open("GBK", "UCS-2LE");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return out;
-    std::vector<char> in(units.size() * 2);
-    for (size_t k = 0; k < units.size(); ++k) {
-        in[2 * k] = static_cast<char>(units[k] & 0xFF);
-        in[2 * k + 1] = static_cast<char>(units[k] >> 8);
-    }
-    out.reserve(units.size() * 2);
-    char buffer[4096];
-    char* inPtr = in.data();
-    size_t inLeft = in.size();
-    while (inLeft > 0) {
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, sizeof buffer - outLeft);
-        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-            const uint16_t unit = static_cast<uint16_t>(static_cast<unsigned char>(inPtr[0]) |
-                                                        (static_cast<unsigned char>(inPtr[1]) << 8));
-            AppendExtraForm(unit, &out);
-            inPtr += 2;
-            inLeft -= 2;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        }
-    }
-    iconv_close(cd);
-    return out;
 }
 
 }  // namespace
@@ -173,13 +161,44 @@ CString Utf8ToAnsi(const char* utf8) {
     if (!utf8) return CString();
     // Like the Windows build, which converts with the terminating zero
     // counted: a sequence cut short by the end takes the zero with it.
-    std::vector<uint16_t> units = Utf8ToUtf16(reinterpret_cast<const unsigned char*>(utf8), std::strlen(utf8) + 1);
-    units.erase(std::find(units.begin(), units.end(), 0), units.end());
-    return CString(Utf16ToGbk(units));
+    const std::string units = Utf8ToUtf16(reinterpret_cast<const unsigned char*>(utf8), std::strlen(utf8) + 1);
+    return CString(Convert("GBK", "UCS-2LE", units.data(), units.size(), [](const char* at, size_t, std::string* out) {
+        AppendExtraForm(UnitAt(at), out);
+        return size_t{2};
+    }));
+}
+
+CString WideToAnsi(const char16_t* text, size_t length, bool* exact) {
+    if (exact) *exact = true;
+    std::string units;
+    units.reserve(2 * length);
+    for (size_t i = 0; i < length; ++i) {
+        units += static_cast<char>(text[i] & 0xFF);
+        units += static_cast<char>(text[i] >> 8);
+    }
+    bool lost = false;
+    const std::string ansi = Convert("GBK", "UCS-2LE", units.data(), units.size(), [&lost](const char* at, size_t, std::string* out) {
+        // Of the forms glibc lacks only the user-defined area's are the
+        // character's own; the others are look-alikes.
+        const uint16_t unit = UnitAt(at);
+        if (unit >= 0xE000 && unit <= 0xF8FF && FindExtraForm(unit)) {
+            AppendExtraForm(unit, out);
+        } else {
+            *out += '?';
+            lost = true;
+        }
+        return size_t{2};
+    });
+    if (exact) *exact = !lost;
+    return CString(ansi);
 }
 
 CString AnsiToUtf8(const CString& ansi) {
-    return CString(Convert("UTF-8", "GBK", ansi.c_str(), static_cast<size_t>(ansi.GetLength()), "?"));
+    return CString(Convert("UTF-8", "GBK", ansi.c_str(), static_cast<size_t>(ansi.GetLength()),
+                           [](const char*, size_t, std::string* out) {
+                               *out += '?';
+                               return size_t{1};
+                           }));
 }
 
 }  // namespace codepage

@@ -27,6 +27,25 @@ std::wstring AnsiToWide(const char* text, size_t length) {
     return wide;
 }
 
+CString WideToAnsi(const char16_t* text, size_t length, bool* exact) {
+    static_assert(sizeof(char16_t) == sizeof(wchar_t), "UTF-16 units are Windows' wide characters");
+    if (exact) *exact = true;
+    if (!text || length == 0) return CString();
+    const auto* wide = reinterpret_cast<const wchar_t*>(text);
+    const int units = static_cast<int>(length);
+    BOOL usedDefault = FALSE;
+    const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, nullptr, 0, nullptr, &usedDefault);
+    if (bytes <= 0) {
+        if (exact) *exact = false;
+        return CString();
+    }
+    std::vector<char> ansi(static_cast<size_t>(bytes));
+    usedDefault = FALSE;
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, ansi.data(), bytes, nullptr, &usedDefault);
+    if (exact) *exact = !usedDefault;
+    return CString(ansi.data(), bytes);
+}
+
 CString Utf8ToAnsi(const char* utf8) {
     if (!utf8) return CString();
     // The count includes the terminating zero, so the conversion stops there.

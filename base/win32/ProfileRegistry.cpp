@@ -5,6 +5,7 @@
 
 #include "base/File.h"
 #include "base/Profile.h"
+#include "base/win32/RegistryKeys.h"
 #include "base/win32/ScopedHandles.h"
 
 namespace {
@@ -21,12 +22,8 @@ CString& KeyText() {
 
 scoped::RegistryKey OpenSection(const CString& section, bool create) {
     const CString path = "Software\\" + profile::RegistryKey() + "\\" + profile::ApplicationName() + "\\" + section;
-    scoped::RegistryKey key;
-    LONG rc = create ? RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                       KEY_READ | KEY_WRITE, nullptr, key.Receive(), nullptr)
-                     : RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.Receive());
-    if (rc != ERROR_SUCCESS) key.Detach();
-    return key;
+    return create ? registry::CreateKey(HKEY_CURRENT_USER, path.c_str(), KEY_READ | KEY_WRITE)
+                  : registry::OpenKey(HKEY_CURRENT_USER, path.c_str(), KEY_READ);
 }
 
 bool QueryValue(const CString& section, const CString& entry, DWORD* type, std::vector<unsigned char>* data) {

@@ -116,8 +116,6 @@ struct CreatedDC {
 using Font = Handle<traits::Gdi<HFONT>>;
 using Bitmap = Handle<traits::Gdi<HBITMAP>>;
 using Region = Handle<traits::Gdi<HRGN>>;
-using Brush = Handle<traits::Gdi<HBRUSH>>;
-using Pen = Handle<traits::Gdi<HPEN>>;
 using KernelHandle = Handle<traits::Kernel>;
 using FindHandle = Handle<traits::Find>;
 using FileView = Handle<traits::FileView>;

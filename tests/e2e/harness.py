@@ -36,6 +36,17 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE_DIR = os.path.dirname(os.path.dirname(HERE))
 
+
+def resource_id(name):
+    """The value of a #define in res/resource.h, where the program takes its ids from."""
+    with open(os.path.join(SOURCE_DIR, "res", "resource.h"), encoding="utf-8") as f:
+        for line in f:
+            words = line.split()
+            if len(words) >= 3 and words[0] == "#define" and words[1] == name:
+                return int(words[2])
+    raise KeyError(name + " is not in res/resource.h")
+
+
 CAPTION = "雁鸣快览 1.0"
 PROFILE_KEY = "Software\\应用程序向导生成的本地应用程序\\Vantrel"
 # Profile value name of each service of the local news service.

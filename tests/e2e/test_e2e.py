@@ -288,7 +288,7 @@ class ServiceStopped(Scenario):
 
 
 CIVIL = "/n?cmd=4&class=civilnews&pn=1&from=tab"
-BUSY_SIGN = 1200
+BUSY_SIGN = harness.resource_id("IDC_BUSY_SIGN")
 # The longest a sent WM_NULL may wait while a command downloads: a bound for a window that
 # answers, far below a download held for seconds.
 ANSWER_BOUND_MS = 300

@@ -24,6 +24,7 @@
 #include "base/win32/ScopedHandles.h"
 #include "news/NewsGrabber.h"
 #include "tests/support/Utf8ToAnsiCases.h"
+#include "tests/support/WideToAnsiCases.h"
 
 namespace {
 
@@ -90,6 +91,14 @@ TEST(WinPlatform, AnsiCodePageIs936) {
 TEST(WinPlatform, Utf8ToAnsiGivesTheSameBytesAsTheNativeBuild) {
     for (const Utf8ToAnsiCase& c : kUtf8ToAnsiCases)
         EXPECT_EQ(codepage::Utf8ToAnsi(c.utf8).str(), c.ansi) << c.name;
+}
+
+TEST(WinPlatform, WideToAnsiGivesTheSameBytesAsTheNativeBuild) {
+    for (const WideToAnsiCase& c : kWideToAnsiCases) {
+        bool exact = !c.exact;
+        EXPECT_EQ(codepage::WideToAnsi(c.wide.data(), c.wide.size(), &exact).str(), c.ansi) << c.name;
+        EXPECT_EQ(exact, c.exact) << c.name;
+    }
 }
 
 TEST_F(WinEngine, ProfileDefaultAndStoredCounts) {

@@ -1,6 +1,7 @@
 #include "ui/html/HtmlEntities.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/CodePage.h"
 #include "ui/html/HtmlDocument.h"
@@ -32,26 +33,6 @@ const uint16_t kWindows1252[32] = {
     0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
     0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
 };
-
-std::string Utf8Of(uint32_t cp) {
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -141,12 +122,18 @@ std::string CodePointToGbk(uint32_t codePoint) {
         return std::string(1, static_cast<char>(codePoint));
     }
     if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return "?";
-    const std::string utf8 = Utf8Of(codePoint);
-    const CString ansi = codepage::Utf8ToAnsi(utf8.c_str());
-    // A character the code page lacks comes back as its default character
-    // (or a look-alike on systems that map best-fit): only a conversion
-    // that goes back to the same character counts.
-    if (ansi.IsEmpty() || codepage::AnsiToUtf8(ansi).str() != utf8) return "?";
+    std::u16string units;
+    if (codePoint > 0xFFFF) {
+        units += static_cast<char16_t>(0xD800 | ((codePoint - 0x10000) >> 10));
+        units += static_cast<char16_t>(0xDC00 | ((codePoint - 0x10000) & 0x3FF));
+    } else {
+        units += static_cast<char16_t>(codePoint);
+    }
+    // Only the character's own form counts, not the default character nor
+    // a look-alike.
+    bool exact = false;
+    const CString ansi = codepage::WideToAnsi(units.data(), units.size(), &exact);
+    if (!exact || ansi.IsEmpty()) return "?";
     return ansi.str();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -132,9 +134,38 @@ int StyleKey(const TextStyle& style) {
            (style.underline ? 1 : 0);
 }
 
-const int kStyleKeys = 7 * 8;
+bool IsPrintableAscii(const unsigned char* text, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] < 0x20 || text[i] > 0x7E) return false;
+    return true;
+}
+
+// Every printable ASCII character, and pairs a kerning font would draw
+// closer together.
+const char kAdditiveProbe[] =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"
+    "AVAWAYATAvAwAyFAFaLTLVLWLYPAPaTaTeToTyVaVeVoWaWeWoYaYeYoffifllr.r,y.y,\"A'A";
 
 }  // namespace
+
+GdiMeasurer::StyleWidths::StyleWidths() {
+    std::fill(std::begin(bytes), std::end(bytes), -1);
+    std::fill(std::begin(pairs), std::end(pairs), -1);
+}
+
+bool GdiMeasurer::WordKey::operator==(const WordKey& o) const {
+    return style == o.style && length == o.length && std::memcmp(bytes, o.bytes, length) == 0;
+}
+
+size_t GdiMeasurer::WordKeyHash::operator()(const WordKey& key) const {
+    // FNV-1a over the style, the length and the text.
+    uint32_t hash = 2166136261u;
+    const auto mix = [&hash](unsigned char byte) { hash = (hash ^ byte) * 16777619u; };
+    mix(key.style);
+    mix(key.length);
+    for (size_t i = 0; i < key.length; ++i) mix(static_cast<unsigned char>(key.bytes[i]));
+    return hash;
+}
 
 GdiMeasurer::GdiMeasurer() : m_dc(nullptr) { Faces(); }
 
@@ -162,20 +193,67 @@ HFONT GdiMeasurer::Font(size_t face, const TextStyle& style) {
 }
 
 int GdiMeasurer::Width(const TextStyle& style, const char* text, size_t length) {
-    const bool cacheable = length <= 16;
-    std::string cacheKey;
-    if (cacheable) {
-        cacheKey.assign(1, static_cast<char>(StyleKey(style)));
-        cacheKey.append(text, length);
-        auto found = m_widths.find(cacheKey);
-        if (found != m_widths.end()) return found->second;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const int styleKey = StyleKey(style);
+    std::unique_ptr<StyleWidths>& owned = m_styleWidths[styleKey];
+    if (!owned) owned.reset(new StyleWidths);
+    StyleWidths& widths = *owned;
+
+    if (int* slot = CharacterSlot(widths, bytes, length)) {
+        if (*slot < 0) *slot = Measure(style, text, length);
+        return *slot;
     }
-    const int width = WideWidth(style, codepage::AnsiToWide(text, length));
-    if (cacheable) {
-        if (m_widths.size() > 100000) m_widths.clear();
-        m_widths.emplace(std::move(cacheKey), width);
+    if (IsPrintableAscii(bytes, length) && SumsAsciiWords(style, widths)) {
+        int width = 0;
+        for (size_t i = 0; i < length; ++i) {
+            int& slot = widths.bytes[bytes[i]];
+            if (slot < 0) slot = Measure(style, text + i, 1);
+            width += slot;
+        }
+        return width;
     }
+    if (length > kWordBytes) return Measure(style, text, length);
+    WordKey key;
+    key.style = static_cast<unsigned char>(styleKey);
+    key.length = static_cast<unsigned char>(length);
+    std::memcpy(key.bytes, text, length);
+    const auto found = m_words.find(key);
+    if (found != m_words.end()) return found->second;
+    const int width = Measure(style, text, length);
+    if (m_words.size() > 100000) m_words.clear();
+    m_words.emplace(key, width);
     return width;
+}
+
+// The table slot of one single-byte or double-byte character, null for
+// longer texts.
+int* GdiMeasurer::CharacterSlot(StyleWidths& widths, const unsigned char* text, size_t length) {
+    if (length == 1) return &widths.bytes[text[0]];
+    if (length == 2 && text[0] >= 0x81 && text[0] <= 0xFE && text[1] >= 0x40 && text[1] <= 0xFE)
+        return &widths.pairs[(text[0] - 0x81) * 191 + (text[1] - 0x40)];
+    return nullptr;
+}
+
+int GdiMeasurer::Measure(const TextStyle& style, const char* text, size_t length) {
+    return WideWidth(style, codepage::AnsiToWide(text, length));
+}
+
+// GDI sets characters at whole-pixel advances, so a run's extent is the sum
+// of its characters' unless the font kerns or adds an overhang once a run
+// (simulated bold or italic of a bitmap face). Once per style, the probe
+// decides whether the sum of the table's widths may stand for GDI's extent.
+bool GdiMeasurer::SumsAsciiWords(const TextStyle& style, StyleWidths& widths) {
+    if (widths.additive < 0) {
+        const size_t length = sizeof kAdditiveProbe - 1;
+        int sum = 0;
+        for (size_t i = 0; i < length; ++i) {
+            int& slot = widths.bytes[static_cast<unsigned char>(kAdditiveProbe[i])];
+            if (slot < 0) slot = Measure(style, kAdditiveProbe + i, 1);
+            sum += slot;
+        }
+        widths.additive = sum == Measure(style, kAdditiveProbe, length) ? 1 : 0;
+    }
+    return widths.additive == 1;
 }
 
 void GdiMeasurer::Metrics(const TextStyle& style, int* ascent, int* descent) {

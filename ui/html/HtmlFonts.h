@@ -2,9 +2,16 @@
 // process, and a TextMeasurer that measures text for the layout and draws
 // it, each character in the first face that draws it. One measurer per
 // thread; the faces' coverage tables are shared.
+//
+// The layout measures every Chinese character and every ASCII word on its
+// own, so a measurer keeps the width of each single character it has met in
+// a table per style, and adds up ASCII words from it where the style's fonts
+// place characters at their whole advances (checked once per style).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -24,17 +31,48 @@ public:
     // baseline. dc must draw baseline-aligned (TA_BASELINE).
     void Draw(HDC dc, int x, int baseline, const TextStyle& style, const std::wstring& text);
 
-private:
-    HFONT Font(size_t face, const TextStyle& style);
+    // GDI's extent of text, run by run in the faces that draw it, without
+    // any cache: what Width gives for the same text in the ANSI code page.
     int WideWidth(const TextStyle& style, const std::wstring& text);
+
+    // The face that draws ch: 0 is the main face, others are fallbacks.
     size_t FaceFor(wchar_t ch);
+
+private:
+    static constexpr int kStyleKeys = 7 * 8;
+    static constexpr size_t kWordBytes = 16;  // longer texts are measured each time
+
+    // Widths of single characters in one style; -1 until measured.
+    struct StyleWidths {
+        StyleWidths();
+        int bytes[256];           // one byte
+        int pairs[126 * 191];     // a double-byte character: lead 0x81-0xFE, trail 0x40-0xFE
+        signed char additive = -1;  // whether ASCII words are the sum of their characters; -1 unknown
+    };
+
+    // A short text in one style, held without a heap allocation.
+    struct WordKey {
+        unsigned char style = 0;
+        unsigned char length = 0;
+        char bytes[kWordBytes] = {};
+        bool operator==(const WordKey& o) const;
+    };
+    struct WordKeyHash {
+        size_t operator()(const WordKey& key) const;
+    };
+
+    HFONT Font(size_t face, const TextStyle& style);
+    int Measure(const TextStyle& style, const char* text, size_t length);
+    int* CharacterSlot(StyleWidths& widths, const unsigned char* text, size_t length);
+    bool SumsAsciiWords(const TextStyle& style, StyleWidths& widths);
     template <typename F>
     void ForEachRun(const std::wstring& text, F&& run);
 
     // The fonts go after the DC they are selected into (members end in
     // reverse order).
     std::unordered_map<int, scoped::Font> m_fonts;
-    std::unordered_map<std::string, int> m_widths;
+    std::unique_ptr<StyleWidths> m_styleWidths[kStyleKeys];
+    std::unordered_map<WordKey, int, WordKeyHash> m_words;
     scoped::MemoryDC m_dc;
 };
 

@@ -11,7 +11,7 @@
 // inside a handler that opens a message box. A following `sync` sends
 // WM_NULL to the main window: sent messages are handled in order, so the
 // click's handler has run when it is answered. The downloads of a command
-// run on the program's command thread, while its busy sign (control 1200)
+// run on the program's command thread, while its busy sign (IDC_BUSY_SIGN)
 // shows: `sync` then also waits until the sign is gone or a message box
 // shows, that is until the command has ended or waits for the user.
 // `press` clicks and waits for the handler alone; `ping` and `responsive`
@@ -27,7 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "base/win32/RegistryKeys.h"
 #include "base/win32/ScopedHandles.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -160,16 +162,13 @@ std::wstring TextOf(HWND window) {
     return std::wstring(buffer.data(), copied);
 }
 
-// The program's sign that a command runs.
-const int kBusySign = 1200;
-
 bool Answers(DWORD timeout) {
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(Main(), WM_NULL, 0, 0, SMTO_NORMAL, timeout, &result) != 0;
 }
 
 bool Busy() {
-    HWND sign = GetDlgItem(Main(), kBusySign);
+    HWND sign = GetDlgItem(Main(), IDC_BUSY_SIGN);
     return sign && IsWindowVisible(sign);
 }
 
@@ -516,10 +515,8 @@ std::string Run(const Args& args) {
     }
     if (name == L"regset") {  // regset KEY NAME VALUE: a string value under HKCU
         Need(args, 3, "regset KEY NAME VALUE");
-        scoped::RegistryKey key;
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, args[1].c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.Receive(),
-                            nullptr) != ERROR_SUCCESS)
-            Fail("cannot create the registry key");
+        scoped::RegistryKey key = registry::CreateKey(HKEY_CURRENT_USER, args[1].c_str(), KEY_WRITE);
+        if (!key) Fail("cannot create the registry key");
         const DWORD size = static_cast<DWORD>((args[3].size() + 1) * sizeof(wchar_t));
         const LONG rc = RegSetValueExW(key.Get(), args[2].c_str(), 0, REG_SZ,
                                        reinterpret_cast<const BYTE*>(args[3].c_str()), size);
@@ -818,11 +815,8 @@ std::string Run(const Args& args) {
     }
     if (name == L"regget") {  // regget HKCU|HKLM KEY NAME: a registry value's type and bytes
         Need(args, 3, "regget HKCU|HKLM KEY NAME");
-        scoped::RegistryKey key;
-        if (RegOpenKeyExW(RootKey(args[1]), args[2].c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) {
-            key.Detach();
-            return "{\"exists\":false}";
-        }
+        scoped::RegistryKey key = registry::OpenKey(RootKey(args[1]), args[2].c_str(), KEY_READ);
+        if (!key) return "{\"exists\":false}";
         DWORD type = 0;
         DWORD size = 0;
         LONG rc = RegQueryValueExW(key.Get(), args[3].c_str(), nullptr, &type, nullptr, &size);
@@ -847,10 +841,8 @@ std::string Run(const Args& args) {
         } else {
             Fail("unknown value type " + Utf8(args[4]));
         }
-        scoped::RegistryKey key;
-        if (RegCreateKeyExW(RootKey(args[1]), args[2].c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.Receive(),
-                            nullptr) != ERROR_SUCCESS)
-            Fail("cannot create the registry key");
+        scoped::RegistryKey key = registry::CreateKey(RootKey(args[1]), args[2].c_str(), KEY_WRITE);
+        if (!key) Fail("cannot create the registry key");
         const LONG rc =
             RegSetValueExW(key.Get(), args[3].c_str(), 0, type, data.data(), static_cast<DWORD>(data.size()));
         key.Reset();
@@ -859,11 +851,8 @@ std::string Run(const Args& args) {
     }
     if (name == L"regdel") {  // regdel HKCU|HKLM KEY NAME
         Need(args, 3, "regdel HKCU|HKLM KEY NAME");
-        scoped::RegistryKey key;
-        if (RegOpenKeyExW(RootKey(args[1]), args[2].c_str(), 0, KEY_SET_VALUE, key.Receive()) != ERROR_SUCCESS) {
-            key.Detach();
-            return "{}";
-        }
+        const scoped::RegistryKey key = registry::OpenKey(RootKey(args[1]), args[2].c_str(), KEY_SET_VALUE);
+        if (!key) return "{}";
         RegDeleteValueW(key.Get(), args[3].c_str());
         return "{}";
     }

@@ -1,0 +1,165 @@
+// The view's text measurer: the widths it keeps and adds up are GDI's
+// extents of the same text, in every style, for ASCII, Chinese, mixed text
+// and characters a fallback face draws.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/win32/WideText.h"
+#include "ui/html/HtmlFonts.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::string text;  // GBK
+};
+
+// Double-byte GBK characters of the symbol rows (A1-A9, with their GBK
+// extension) that the main face does not draw.
+std::vector<std::string> FallbackCharacters(html::GdiMeasurer& measurer) {
+    std::vector<std::string> found;
+    for (int lead = 0xA1; lead <= 0xA9; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            const std::wstring wide = codepage::AnsiToWide(bytes, 2);
+            if (wide.size() == 1 && measurer.FaceFor(wide[0]) != 0) found.emplace_back(bytes, 2);
+        }
+    }
+    return found;
+}
+
+std::vector<html::TextStyle> Styles() {
+    std::vector<html::TextStyle> styles;
+    const struct {
+        int size;
+        bool bold, italic, underline;
+    } kStyles[] = {{3, false, false, false}, {1, false, false, false}, {7, true, false, false},
+                   {4, false, true, true},   {2, true, true, false}};
+    for (const auto& s : kStyles) {
+        html::TextStyle style;
+        style.size = s.size;
+        style.bold = s.bold;
+        style.italic = s.italic;
+        style.underline = s.underline;
+        styles.push_back(style);
+    }
+    return styles;
+}
+
+std::vector<Case> Cases() {
+    return {
+        {"one narrow letter", "i"},
+        {"one wide letter", "W"},
+        {"blank", " "},
+        {"digit", "7"},
+        {"ASCII word", "Hello"},
+        {"kerning pairs", "AVATAR"},
+        {"ASCII with punctuation", "x86_64-w64(mingw);"},
+        {"date", "2026-12-13"},
+        {"ASCII beyond the short-text cache", "internationalization-and-localization"},
+        {"ASCII with a blank inside", "a b"},
+        {"control byte", "a\tb"},
+        {"one Chinese character", "中"},
+        {"another Chinese character", "国"},
+        {"Chinese word", "新闻快览"},
+        {"full-width punctuation", "，"},
+        {"degree Celsius", "℃"},
+        {"approximately equal, which the main face of the tests' fonts lacks", "≒"},
+        {"mixed", "中文abc"},
+        {"mixed, ASCII first", "GDP增长7%"},
+        {"mixed beyond the short-text cache", "2026年12月13日星期日新闻"},
+        {"single high byte", "\x80"},
+        {"lone lead byte", "\xB0"},
+        {"lead byte with a trail outside GBK", "\x81\x30"},
+    };
+}
+
+class GdiMeasurerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(::GetACP(), 936u) << "run with LC_ALL=zh_CN.UTF-8 and generate that locale"; }
+};
+
+// What GDI gives for the whole text, measured by a measurer that has met no
+// text before.
+int Extent(const html::TextStyle& style, const std::string& text) {
+    html::GdiMeasurer fresh;
+    return fresh.WideWidth(style, codepage::AnsiToWide(text.data(), text.size()));
+}
+
+TEST_F(GdiMeasurerTest, WidthsAreGdiExtentsFirstAndAgain) {
+    std::vector<Case> cases = Cases();
+    html::GdiMeasurer measurer;
+    const std::vector<std::string> fallbacks = FallbackCharacters(measurer);
+    ASSERT_FALSE(fallbacks.empty()) << "no symbol of GBK rows A1-A9 needs a fallback face with these fonts";
+    for (const std::string& fallback : fallbacks) {
+        cases.push_back({"fallback face", fallback});
+        cases.push_back({"fallback face amid the main face", "a" + fallback + "中"});
+    }
+    for (const html::TextStyle& style : Styles()) {
+        std::vector<int> extents;
+        for (const Case& c : cases) extents.push_back(Extent(style, c.text));
+        // Twice: once as the tables fill, once from them.
+        for (int round = 0; round < 2; ++round) {
+            for (size_t i = 0; i < cases.size(); ++i) {
+                EXPECT_EQ(measurer.Width(style, cases[i].text.data(), cases[i].text.size()), extents[i])
+                    << cases[i].name << " '" << cases[i].text << "' size " << style.size << " bold " << style.bold
+                    << " italic " << style.italic << " round " << round;
+            }
+        }
+    }
+}
+
+// Words measured after their characters (the sum of the table's widths),
+// and characters after the words, in every style interleaved: no style's
+// or character's width stands in for another's.
+TEST_F(GdiMeasurerTest, WordsAndCharactersInAnyOrder) {
+    const std::vector<html::TextStyle> styles = Styles();
+    const std::string words[] = {"Wii", "iWW", "mm", "Il1|", "Quick-Brown_Fox", "AVAWAYATToTeVaWaYo", "\"q\"", "~~~~~~~~~~~~~~~~~~~"};
+    std::vector<std::string> characters;
+    for (int c = 0x20; c < 0x7F; ++c) characters.emplace_back(1, static_cast<char>(c));
+    // One lead byte (A8) for a narrow pinyin letter, a full-width bopomofo
+    // letter and a symbol of the fallback face; one trail byte (A1) for that
+    // pinyin letter and the ideographic space.
+    for (const char* wide : {"中", "国", "一", "，", "《", "℃", "Ａ", "ｉ", "ā", "ㄅ", "≒", "ǎ", "　"}) characters.emplace_back(wide);
+
+    for (int order = 0; order < 2; ++order) {
+        html::GdiMeasurer measurer;
+        std::vector<std::string> texts;
+        if (order == 0) {
+            texts = characters;
+            texts.insert(texts.end(), std::begin(words), std::end(words));
+        } else {
+            texts.assign(std::begin(words), std::end(words));
+            texts.insert(texts.end(), characters.begin(), characters.end());
+        }
+        for (const std::string& text : texts) {
+            for (const html::TextStyle& style : styles) {
+                EXPECT_EQ(measurer.Width(style, text.data(), text.size()), Extent(style, text))
+                    << "'" << text << "' size " << style.size << " bold " << style.bold << " italic " << style.italic
+                    << " order " << order;
+            }
+        }
+    }
+}
+
+// The layout's fixture widths would hide a measurer that gives every
+// character one width: real faces do not.
+TEST_F(GdiMeasurerTest, DifferentCharactersHaveDifferentWidths) {
+    html::GdiMeasurer measurer;
+    html::TextStyle style;
+    const int narrow = measurer.Width(style, "i", 1);
+    const int wide = measurer.Width(style, "W", 1);
+    const int chinese = measurer.Width(style, "中", 2);
+    EXPECT_GT(narrow, 0);
+    EXPECT_LT(narrow, wide);
+    EXPECT_GT(chinese, narrow);
+    EXPECT_EQ(measurer.Width(style, "iiii", 4), 4 * narrow);
+}
+
+}  // namespace
