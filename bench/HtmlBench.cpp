@@ -7,7 +7,9 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -83,43 +85,71 @@ public:
     }
 };
 
-// The heap a step touches at its peak, and what it keeps, above what was
-// in use before it.
-struct HeapFigures {
-    size_t before = 0;
-    size_t peak = 0;
-    size_t kept = 0;
+// A figure of /proc/self/status in bytes ("VmRSS:", "VmHWM:"), 0 if unread.
+size_t StatusBytes(const char* field) {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    size_t kib = 0;
+    const size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0) kib = std::strtoul(line + length, nullptr, 10);
+    std::fclose(status);
+    return kib * 1024;
+}
+
+// What a step costs in memory, above what was in use before it: the heap
+// it allocates at its peak and keeps (reserved and untouched included), and
+// the memory it touches at its peak (resident set). Freed memory goes back
+// to the system between steps, so that each step starts on fresh memory as
+// the view's first load of a page does.
+struct MemoryFigures {
+    size_t heapBefore = 0, heapPeak = 0, heapKept = 0;
+    size_t residentBefore = 0, residentPeak = 0;
+    static void ReleaseFreed() { malloc_trim(0); }
     void Start() {
-        before = g_inUse.load();
-        g_peak.store(before);
+        FILE* refs = std::fopen("/proc/self/clear_refs", "w");  // resets VmHWM
+        if (refs) {
+            std::fputs("5", refs);
+            std::fclose(refs);
+        }
+        residentBefore = StatusBytes("VmRSS:");
+        heapBefore = g_inUse.load();
+        g_peak.store(heapBefore);
     }
     void Stop() {
-        peak = g_peak.load() - before;
-        kept = g_inUse.load() - before;
+        heapPeak = g_peak.load() - heapBefore;
+        heapKept = g_inUse.load() - heapBefore;
+        const size_t hwm = StatusBytes("VmHWM:");
+        residentPeak = hwm > residentBefore ? hwm - residentBefore : 0;
     }
     void Report(benchmark::State& state) const {
-        state.counters["peak_MiB"] = static_cast<double>(peak) / kMiB;
-        state.counters["kept_MiB"] = static_cast<double>(kept) / kMiB;
+        state.counters["heap_peak_MiB"] = static_cast<double>(heapPeak) / kMiB;
+        state.counters["heap_kept_MiB"] = static_cast<double>(heapKept) / kMiB;
+        state.counters["touched_MiB"] = static_cast<double>(residentPeak) / kMiB;
     }
 };
 
 void BM_HtmlParseHeadlinePage(benchmark::State& state) {
     const std::string& page = HeadlinePage();
-    HeapFigures heap;
+    MemoryFigures memory;
     size_t items = 0;
     for (auto _ : state) {
-        heap.Start();
+        state.PauseTiming();
+        MemoryFigures::ReleaseFreed();
+        memory.Start();
+        state.ResumeTiming();
         html::Document document = html::Parse(page);
-        heap.Stop();
-        items = document.items.size();
         benchmark::DoNotOptimize(document);
         state.PauseTiming();
+        memory.Stop();
+        items = document.items.size();
         { html::Document gone = std::move(document); }
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
     state.counters["items"] = static_cast<double>(items);
-    heap.Report(state);
+    memory.Report(state);
 }
 BENCHMARK(BM_HtmlParseHeadlinePage)->Unit(benchmark::kMillisecond);
 
@@ -129,21 +159,24 @@ void BM_HtmlLayOutHeadlinePage(benchmark::State& state) {
     FixedMeasurer measurer;
     html::LayoutOptions options;
     options.width = 760;
-    HeapFigures heap;
+    MemoryFigures memory;
     size_t fragments = 0;
     for (auto _ : state) {
-        heap.Start();
+        state.PauseTiming();
+        MemoryFigures::ReleaseFreed();
+        memory.Start();
+        state.ResumeTiming();
         html::Layout layout = html::LayOut(document, measurer, options);
-        heap.Stop();
-        fragments = layout.fragments.size();
         benchmark::DoNotOptimize(layout);
         state.PauseTiming();
+        memory.Stop();
+        fragments = layout.fragments.size();
         { html::Layout gone = std::move(layout); }
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
     state.counters["fragments"] = static_cast<double>(fragments);
-    heap.Report(state);
+    memory.Report(state);
 }
 BENCHMARK(BM_HtmlLayOutHeadlinePage)->Unit(benchmark::kMillisecond);
 

@@ -33,7 +33,7 @@ std::string Describe(const Document& document) {
             if (item.style.underline) out += " u";
             if (item.style.nowrap) out += " nobr";
             if (item.style.link >= 0) out += " L" + std::to_string(item.style.link);
-            out += " \"" + item.text + "\"\n";
+            out += " \"" + std::string(document.TextOf(item)) + "\"\n";
         } else {
             out += item.breakKind == BreakKind::Paragraph ? "P" : item.breakKind == BreakKind::Line ? "L" : "BR";
             if (item.indent) out += " indent=" + std::to_string(item.indent);
@@ -41,7 +41,7 @@ std::string Describe(const Document& document) {
             out += "\n";
         }
     }
-    for (size_t i = 0; i < document.links.size(); ++i) out += "link" + std::to_string(i) + " " + document.links[i] + "\n";
+    for (size_t i = 0; i < document.links.size(); ++i) out += "link" + std::to_string(i) + " " + std::string(document.links[i]) + "\n";
     const html::Marquee& marquee = document.marquee;
     if (marquee.present) {
         out += "marquee amount=" + std::to_string(marquee.scrollAmount) + " delay=" + std::to_string(marquee.scrollDelay);
@@ -391,14 +391,14 @@ TEST(HtmlDocument, HostileInputStaysBounded) {
     for (const Case& c : cases) {
         const Document document = html::Parse(c.page, limits);
         size_t textBytes = 0;
-        for (const Item& item : document.items) textBytes += item.text.size();
+        for (const Item& item : document.items) textBytes += document.TextOf(item).size();
         EXPECT_LE(document.items.size(), limits.maxItems) << c.name;
         EXPECT_LE(textBytes, limits.maxTextBytes) << c.name;
         EXPECT_LE(document.links.size(), document.items.size()) << c.name;
         for (const Item& item : document.items) {
             if (item.kind == ItemKind::Text) {
-                EXPECT_FALSE(item.text.empty()) << c.name;
-                EXPECT_EQ(item.text.find('\0'), std::string::npos) << c.name;
+                EXPECT_FALSE(document.TextOf(item).empty()) << c.name;
+                EXPECT_EQ(document.TextOf(item).find('\0'), std::string::npos) << c.name;
                 EXPECT_LT(item.style.link, static_cast<int>(document.links.size())) << c.name;
             }
         }
@@ -408,8 +408,8 @@ TEST(HtmlDocument, HostileInputStaysBounded) {
     const Document chinese = html::Parse("x" + repeat("中"), limits);
     EXPECT_TRUE(chinese.truncated);
     ASSERT_EQ(chinese.items.size(), 1u);
-    EXPECT_EQ(chinese.items[0].text.size(), limits.maxTextBytes - 1);  // whole characters only
-    EXPECT_EQ(chinese.items[0].text.substr(0, 5), "x中中");
+    EXPECT_EQ(chinese.TextOf(chinese.items[0]).size(), limits.maxTextBytes - 1);  // whole characters only
+    EXPECT_EQ(chinese.TextOf(chinese.items[0]).substr(0, 5), "x中中");
     EXPECT_FALSE(html::Parse(repeat("<b>"), limits).truncated);
 
     html::Limits small;
@@ -432,8 +432,8 @@ TEST(HtmlDocument, LargePagesWholeAndCutPagesSaySo) {
     ASSERT_EQ(whole.links.size(), static_cast<size_t>(kLinks));
     EXPECT_EQ(whole.links.back(), "http://news.example.cn/2008-12-12/" + std::to_string(kLinks - 1) + ".shtml");
     ASSERT_GE(whole.items.size(), 2u);
-    EXPECT_EQ(whole.items.back().text, " 新华网 14:27");
-    EXPECT_EQ(whole.items[whole.items.size() - 2].text, "春运火车票预售期调整为二十天 " + std::to_string(kLinks - 1));
+    EXPECT_EQ(whole.TextOf(whole.items.back()), " 新华网 14:27");
+    EXPECT_EQ(whole.TextOf(whole.items[whole.items.size() - 2]), "春运火车票预售期调整为二十天 " + std::to_string(kLinks - 1));
 
     struct Case {
         const char* name;
@@ -559,7 +559,7 @@ std::vector<std::string> LineTexts(const Document& document, const html::Layout&
         std::string text;
         for (size_t f = 0; f < line.fragmentCount; ++f) {
             const html::Fragment& fragment = layout.fragments[line.firstFragment + f];
-            text += document.items[fragment.item].text.substr(fragment.start, fragment.length);
+            text += document.TextOf(document.items[fragment.item]).substr(fragment.start, fragment.length);
         }
         lines.push_back(text);
     }
@@ -673,7 +673,7 @@ TEST(HtmlLayout, HostilePagesLayOutBounded) {
     FixedMeasurer measurer;
     const html::Layout layout = html::LayOut(document, measurer, Options(50));
     size_t textBytes = 0;
-    for (const Item& item : document.items) textBytes += item.text.size();
+    for (const Item& item : document.items) textBytes += document.TextOf(item).size();
     EXPECT_LE(layout.fragments.size(), textBytes);
     EXPECT_LE(static_cast<size_t>(measurer.calls), 2 * textBytes);
     EXPECT_GT(layout.lines.size(), 1000u);
