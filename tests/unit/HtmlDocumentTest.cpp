@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,10 @@ TEST(HtmlDocument, BrokenMarkup) {
          "T s3 0000ff u L0 \"t\"\n"
          "link0 x\"y\n"},
         {"end tags that close nothing", "</font></a></b></ul></li>x", "T s3 000000 \"x\"\n"},
+        {"blanks with NUL bytes among them are one blank; a NUL between letters joins them",
+         WithNuls(" \0 a \0 b\0c\t\0\n d \0<b>\0 e</b>"),
+         "T s3 000000 \"a bc d \"\n"
+         "T s3 000000 b \"e\"\n"},
         {"a GBK character whose second byte looks like ASCII stays whole",
          "\xB1\x5C\xB0\x40<b>\xC4\x7C</b>",  // trail bytes '\\', '@', '|'
          "T s3 000000 \"\xB1\x5C\xB0\x40\"\n"
@@ -391,7 +396,14 @@ TEST(HtmlDocument, HostileInputStaysBounded) {
     for (const Case& c : cases) {
         const Document document = html::Parse(c.page, limits);
         size_t textBytes = 0;
-        for (const Item& item : document.items) textBytes += document.TextOf(item).size();
+        for (const Item& item : document.items) {
+            // The items' texts are the document's text, in order.
+            if (item.kind == ItemKind::Text) {
+                EXPECT_EQ(item.textStart, textBytes) << c.name;
+            }
+            textBytes += item.textLength;
+        }
+        EXPECT_EQ(textBytes, document.text.size()) << c.name;
         EXPECT_LE(document.items.size(), limits.maxItems) << c.name;
         EXPECT_LE(textBytes, limits.maxTextBytes) << c.name;
         EXPECT_LE(document.links.size(), document.items.size()) << c.name;
@@ -451,6 +463,11 @@ TEST(HtmlDocument, LargePagesWholeAndCutPagesSaySo) {
         {"text limit inside a link", "<a href=http://x/>abcdefg</a>", text,
          "T s3 0000ff u L0 \"abcde\"\n" + notice + "link0 http://x/\ntruncated\n"},
         {"text limit at a character boundary", "ab中文", text, "T s3 000000 \"ab中\"\n" + notice + "truncated\n"},
+        {"text limit inside a run of words: what fits of the word", "abc  defg", text,
+         "T s3 000000 \"abc d\"\n" + notice + "truncated\n"},
+        {"text limit on a blank", "ab  cd ef", text, "T s3 000000 \"ab cd\"\n" + notice + "truncated\n"},
+        {"text limit after a blank, at a character boundary", "a 中文", text,
+         "T s3 000000 \"a 中\"\n" + notice + "truncated\n"},
     };
     for (const Case& c : cases) {
         Document document = html::Parse(c.page, c.limits);
@@ -460,6 +477,18 @@ TEST(HtmlDocument, LargePagesWholeAndCutPagesSaySo) {
     }
     // A page that fits gets no notice from the parser.
     EXPECT_FALSE(html::Parse("a<br>b", items).truncated);
+}
+
+TEST(HtmlDocument, StringListKeepsEachString) {
+    const std::vector<std::string> strings = {"http://a/", "", "x", std::string(5000, 'y'), "", "mailto:z@w"};
+    html::StringList list;
+    EXPECT_TRUE(list.empty());
+    for (size_t n = 0; n < strings.size(); ++n) {
+        ASSERT_TRUE(list.push_back(strings[n]));
+        ASSERT_EQ(list.size(), n + 1);
+        EXPECT_EQ(list.back(), strings[n]) << n;
+        for (size_t i = 0; i <= n; ++i) EXPECT_EQ(list[i], strings[i]) << n << " " << i;
+    }
 }
 
 TEST(HtmlDocument, Colors) {
@@ -619,6 +648,46 @@ TEST(HtmlLayout, LineBoxesAndGaps) {
     EXPECT_EQ(layout.fragments[last.firstFragment + 1].y, 70);            // "D"
     EXPECT_EQ(layout.fragments[last.firstFragment + 2].x, 8 + 24);        // "e" after "c" and "D"
     EXPECT_EQ(layout.height, 130);
+}
+
+// A hand-made document may hold sizes a page cannot: each font is still
+// measured once, and its lines are as high as its metrics.
+TEST(HtmlLayout, EachFontMeasuredOnce) {
+    struct Case {
+        int size;
+        bool bold, italic;
+        int height;  // pixel size of the clamped size, and a quarter of it
+    };
+    const Case cases[] = {
+        {0, false, false, 12}, {1, false, false, 12}, {7, false, false, 60}, {9, false, false, 60},
+        {3, true, false, 20},  {3, false, true, 20},  {1, false, false, 12}, {9, false, false, 60},
+        {-4, true, true, 12},  {3, true, false, 20},
+    };
+    Document document;
+    for (const Case& c : cases) {
+        Item text;
+        text.style.size = c.size;
+        text.style.bold = c.bold;
+        text.style.italic = c.italic;
+        text.textStart = static_cast<uint32_t>(document.text.size());
+        text.textLength = 1;
+        document.text += 'x';
+        document.items.push_back(text);
+        Item line;
+        line.kind = ItemKind::Break;
+        document.items.push_back(line);
+    }
+    struct CountingMeasurer : FixedMeasurer {
+        void Metrics(const html::TextStyle& style, int* ascent, int* descent) override {
+            ++metricsCalls;
+            FixedMeasurer::Metrics(style, ascent, descent);
+        }
+        int metricsCalls = 0;
+    } measurer;
+    const html::Layout layout = html::LayOut(document, measurer, Options(200));
+    ASSERT_EQ(layout.lines.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(layout.lines[i].height, cases[i].height) << i;
+    EXPECT_EQ(measurer.metricsCalls, 7);  // sizes 0, 1, 7, 9; 3 bold; 3 italic; -4 bold italic
 }
 
 TEST(HtmlLayout, LinksAreHitTested) {
