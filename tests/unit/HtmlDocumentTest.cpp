@@ -331,6 +331,11 @@ TEST(HtmlDocument, BrokenMarkup) {
          "T s3 000000 \"ab\"\n"
          "T s3 000000 b \"c\"\n"
          "T s3 ff0000 \"d\"\n"},
+        {"a NUL byte inside a tag name makes a tag of no known name",
+         WithNuls("<b\0>x</b\0><i>y</i><BlockQuote\0>z"),
+         "T s3 000000 \"x\"\n"
+         "T s3 000000 i \"y\"\n"
+         "T s3 000000 \"z\"\n"},
         {"quotes inside an unquoted value, '>' inside a quoted one",
          "<a href=x\"y title=\"a>b\">t</a>",
          "T s3 0000ff u L0 \"t\"\n"

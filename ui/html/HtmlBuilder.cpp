@@ -26,14 +26,22 @@ enum Tag {
     kTagCount
 };
 
+// A tag name of up to 8 bytes packed into one number, first byte lowest:
+// every tag of a page is looked up, by comparing numbers.
+constexpr uint64_t PackName(const char* name, size_t length) {
+    uint64_t key = 0;
+    for (size_t k = length; k-- > 0;) key = (key << 8) | static_cast<unsigned char>(name[k]);
+    return key;
+}
+
 struct TagName {
-    const char* name;
-    size_t length;
+    uint64_t key;
+    size_t length;  // a NUL byte in a name packs like a shorter name
     Tag tag;
 };
 
-#define VANTREL_TAG(name, tag) {name, sizeof name - 1, tag}
-const TagName kTagNames[] = {
+#define VANTREL_TAG(name, tag) {PackName(name, sizeof name - 1), sizeof name - 1, tag}
+constexpr TagName kTagNames[] = {
     VANTREL_TAG("a", kA), VANTREL_TAG("font", kFont), VANTREL_TAG("b", kB), VANTREL_TAG("strong", kStrong),
     VANTREL_TAG("i", kI), VANTREL_TAG("em", kEm), VANTREL_TAG("u", kU), VANTREL_TAG("ins", kIns),
     VANTREL_TAG("nobr", kNobr), VANTREL_TAG("big", kBig), VANTREL_TAG("small", kSmall),
@@ -44,22 +52,23 @@ const TagName kTagNames[] = {
     VANTREL_TAG("div", kDiv), VANTREL_TAG("center", kCenter), VANTREL_TAG("table", kTable),
     VANTREL_TAG("tr", kTr), VANTREL_TAG("td", kTd), VANTREL_TAG("th", kTh),
     VANTREL_TAG("dl", kDl), VANTREL_TAG("dt", kDt), VANTREL_TAG("dd", kDd), VANTREL_TAG("form", kForm),
-    VANTREL_TAG("pre", kPre), VANTREL_TAG("blockquote", kBlockquote),
+    VANTREL_TAG("pre", kPre),
     VANTREL_TAG("hr", kHr), VANTREL_TAG("address", kAddress),
     VANTREL_TAG("marquee", kMarquee), VANTREL_TAG("script", kScript), VANTREL_TAG("style", kStyle),
     VANTREL_TAG("title", kTitle),
 };
 #undef VANTREL_TAG
-const size_t kLongestTagName = 10;  // "blockquote"
 
-// The tag of a name as written: lowered once, then compared by length and
-// bytes (every tag of a page is looked up).
+// The tag of a name as written; "blockquote", the one longer than 8 bytes,
+// is compared on its own.
 Tag LookUpTag(const char* name, size_t length) {
-    if (length == 0 || length > kLongestTagName) return kUnknown;
-    char lower[kLongestTagName];
+    if (length == 0) return kUnknown;
+    if (length > 8) return NameIs(name, length, "blockquote", 10) ? kBlockquote : kUnknown;
+    char lower[8];
     for (size_t k = 0; k < length; ++k) lower[k] = LowerByte(static_cast<unsigned char>(name[k]));
+    const uint64_t key = PackName(lower, length);
     for (const TagName& entry : kTagNames)
-        if (entry.length == length && std::memcmp(entry.name, lower, length) == 0) return entry.tag;
+        if (entry.key == key && entry.length == length) return entry.tag;
     return kUnknown;
 }
 
