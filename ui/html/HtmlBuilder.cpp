@@ -130,12 +130,9 @@ private:
 class Builder {
 public:
     // The items are reserved for the page's size at the density of the
-    // headline page (a 189-byte link makes 3 items), so that a large page's
-    // items are not copied as they grow; reserved memory that a page does
-    // not use is never touched.
-    // The text and the links are reserved for the most they can hold, which
-    // is never more than the page: the part a page leaves unused is never
-    // touched either, and nothing is copied as they grow.
+    // headline page (a 189-byte link makes 3 items), the text and the links
+    // for the most they can hold, which is never more than the page: nothing
+    // is copied as they grow, and what a page leaves unused is never touched.
     Builder(size_t pageBytes, const Limits& limits) : m_limits(limits) {
         // Items and links address their text with 32-bit offsets.
         m_limits.maxItems = std::min<size_t>(m_limits.maxItems, UINT32_MAX);
