@@ -695,6 +695,23 @@ TEST(HtmlLayout, EachFontMeasuredOnce) {
     EXPECT_EQ(measurer.metricsCalls, 7);  // sizes 0, 1, 7, 9; 3 bold; 3 italic; -4 bold italic
 }
 
+// Chinese text is laid out by the character: each character is measured
+// once a font, however often it comes.
+TEST(HtmlLayout, EachCharacterMeasuredOnceAFont) {
+    const Document document =
+        html::Parse("中文中文中文<b>中</b><u>中中</u><a href=x>中</a><font size=5>中 中</font>");
+    FixedMeasurer measurer;
+    const html::Layout layout = html::LayOut(document, measurer, Options(400));
+    // 中 and 文 plain, 中 bold, underlined, size 5; the blank; the link's 中
+    // is underlined too.
+    EXPECT_EQ(measurer.calls, 6);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    const int widths[] = {6 * 16, 16, 2 * 16, 16, 24 + 12 + 24};
+    ASSERT_EQ(layout.fragments.size(), std::size(widths));
+    for (size_t i = 0; i < std::size(widths); ++i) EXPECT_EQ(layout.fragments[i].width, widths[i]) << i;
+    EXPECT_EQ(layout.width, 6 * 16 + 16 + 2 * 16 + 16 + 24 + 12 + 24);
+}
+
 TEST(HtmlLayout, LinksAreHitTested) {
     // "ab" (link 0), blank, "cd", blank, "中文字" (link 1), wrapped at 79 px.
     const Document document = html::Parse("<a href=u>ab</a> cd <a href=v>中文字</a>");

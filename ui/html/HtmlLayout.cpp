@@ -129,6 +129,13 @@ private:
 
     const LeadByteTable& m_leads = AnsiLeadBytes();
 
+    // The width of one double-byte character in the font of style, measured
+    // once a font: a page of Chinese text is millions of characters of a few
+    // thousand kinds.
+    int WideWidth(const TextStyle& style, const char* character);
+    static const size_t kWideCodes = 128 * 192;  // lead 0x80..0xFF, trail 0x40..0xFF
+    std::vector<int> m_wideWidths[7][2][2][2];    // size, bold, italic, underline
+
     struct KnownMetrics {
         bool known = false;
         int ascent = 0, descent = 0;
@@ -255,10 +262,23 @@ void Layouter::AddUnits(size_t itemIndex) {
             unit.noBreakBefore = std::strchr(kNoBreakBeforeNarrow, text[i]) != nullptr;
             unit.noBreakAfter = std::strchr(kNoBreakAfterNarrow, text[end - 1]) != nullptr;
         }
-        unit.width = m_measurer.Width(item.style, text.data() + unit.start, unit.length);
+        unit.width = unit.kind == UnitKind::Wide ? WideWidth(item.style, text.data() + unit.start)
+                                                 : m_measurer.Width(item.style, text.data() + unit.start, unit.length);
         m_units.push_back(unit);
         i += unit.length;
     }
+}
+
+int Layouter::WideWidth(const TextStyle& style, const char* character) {
+    const unsigned char lead = static_cast<unsigned char>(character[0]);
+    const unsigned char trail = static_cast<unsigned char>(character[1]);
+    if (style.size < 1 || style.size > 7 || lead < 0x80 || trail < 0x40) return m_measurer.Width(style, character, 2);
+    std::vector<int>& widths =
+        m_wideWidths[style.size - 1][style.bold ? 1 : 0][style.italic ? 1 : 0][style.underline ? 1 : 0];
+    if (widths.empty()) widths.assign(kWideCodes, INT_MIN);
+    int& width = widths[(lead - 0x80u) * 192u + (trail - 0x40u)];
+    if (width == INT_MIN) width = m_measurer.Width(style, character, 2);
+    return width;
 }
 
 // Fills lines with the collected units, one unbreakable segment at a time.

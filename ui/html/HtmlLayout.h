@@ -19,7 +19,10 @@ namespace html {
 class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
-    // Advance width in pixels of length bytes of GBK text in style.
+    // Advance width in pixels of length bytes of GBK text in style. It
+    // depends on the text and the style's font (size, bold, italic,
+    // underline) alone, not on colour or link: the layout keeps the widths
+    // of the characters it has asked for.
     virtual int Width(const TextStyle& style, const char* text, size_t length) = 0;
     // Ascent and descent in pixels of the font of style.
     virtual void Metrics(const TextStyle& style, int* ascent, int* descent) = 0;
