@@ -41,8 +41,10 @@ const unsigned char* PairListLeads() {
     static const struct Leads {
         unsigned char bits[256] = {};
         Leads() {
-            for (const char* p = kNoBreakBeforeWide; p[0] && p[1]; p += 2) bits[static_cast<unsigned char>(p[0])] |= kInBeforeList;
-            for (const char* p = kNoBreakAfterWide; p[0] && p[1]; p += 2) bits[static_cast<unsigned char>(p[0])] |= kInAfterList;
+            for (const char* p = kNoBreakBeforeWide; p[0] && p[1]; p += 2)
+                bits[static_cast<unsigned char>(p[0])] |= kInBeforeList;
+            for (const char* p = kNoBreakAfterWide; p[0] && p[1]; p += 2)
+                bits[static_cast<unsigned char>(p[0])] |= kInAfterList;
         }
     } leads;
     return leads.bits;
@@ -185,8 +187,8 @@ void Layouter::MeasureMetrics(const TextStyle& style, int* ascent, int* descent)
 Layout Layouter::Run() {
     const std::vector<Item>& items = m_document.items;
     // A large page's boxes are reserved for what it has at least (a
-    // fragment a text item, a line a break), so that they are not copied
-    // as they grow.
+    // fragment a text item, a line a break, a link area a linked item), so
+    // that they are not copied as they grow.
     size_t texts = 0, linked = 0;
     for (const Item& item : items) {
         if (item.kind != ItemKind::Text) continue;
