@@ -39,7 +39,7 @@ void CheckLayout(const html::Document& document, const html::Layout& layout) {
         Check(fragment.item < document.items.size());
         const html::Item& item = document.items[fragment.item];
         Check(item.kind == html::ItemKind::Text);
-        Check(fragment.start <= item.text.size() && fragment.length <= item.text.size() - fragment.start);
+        Check(fragment.start <= item.textLength && fragment.length <= item.textLength - fragment.start);
     }
     for (const html::LineBox& line : layout.lines) {
         Check(line.firstFragment <= layout.fragments.size() &&
@@ -89,13 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(document.items.size() <= limits.maxItems);
     size_t textBytes = 0;
     for (const html::Item& item : document.items) {
-        Check(item.kind == html::ItemKind::Break || !item.text.empty());
-        textBytes += item.text.size();
+        Check(item.kind == html::ItemKind::Break || item.textLength > 0);
+        // The items' texts are the document's text, in order.
+        Check(item.kind == html::ItemKind::Break ? item.textLength == 0 : item.textStart == textBytes);
+        textBytes += item.textLength;
         Check(item.style.link >= -1 && item.style.link < static_cast<int>(document.links.size()));
     }
-    Check(textBytes <= limits.maxTextBytes);
-    for (const std::string& href : document.links) {
-        const std::string target = html::LinkTarget(href);
+    Check(textBytes <= limits.maxTextBytes && textBytes == document.text.size());
+    for (size_t i = 0; i < document.links.size(); ++i) {
+        const std::string target = html::LinkTarget(std::string(document.links[i]));
         if (html::IsOpenableLink(target)) Check(target.find_first_of(" \t\r\n") == std::string::npos);
     }
 
@@ -109,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The view's cut page: the notice laid out after what was kept.
         html::Document cut = document;
         html::AddCutNotice(&cut);
-        Check(cut.items.size() == document.items.size() + 2 && cut.items.back().text == html::kCutNotice);
+        Check(cut.items.size() == document.items.size() + 2 && cut.TextOf(cut.items.back()) == html::kCutNotice);
         options.singleLine = false;
         CheckLayout(cut, html::LayOut(cut, measurer, options));
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ std::string Describe(const Document& document) {
             if (item.style.underline) out += " u";
             if (item.style.nowrap) out += " nobr";
             if (item.style.link >= 0) out += " L" + std::to_string(item.style.link);
-            out += " \"" + item.text + "\"\n";
+            out += " \"" + std::string(document.TextOf(item)) + "\"\n";
         } else {
             out += item.breakKind == BreakKind::Paragraph ? "P" : item.breakKind == BreakKind::Line ? "L" : "BR";
             if (item.indent) out += " indent=" + std::to_string(item.indent);
@@ -41,7 +42,7 @@ std::string Describe(const Document& document) {
             out += "\n";
         }
     }
-    for (size_t i = 0; i < document.links.size(); ++i) out += "link" + std::to_string(i) + " " + document.links[i] + "\n";
+    for (size_t i = 0; i < document.links.size(); ++i) out += "link" + std::to_string(i) + " " + std::string(document.links[i]) + "\n";
     const html::Marquee& marquee = document.marquee;
     if (marquee.present) {
         out += "marquee amount=" + std::to_string(marquee.scrollAmount) + " delay=" + std::to_string(marquee.scrollDelay);
@@ -330,11 +331,20 @@ TEST(HtmlDocument, BrokenMarkup) {
          "T s3 000000 \"ab\"\n"
          "T s3 000000 b \"c\"\n"
          "T s3 ff0000 \"d\"\n"},
+        {"a NUL byte inside a tag name makes a tag of no known name",
+         WithNuls("<b\0>x</b\0><i>y</i><BlockQuote\0>z"),
+         "T s3 000000 \"x\"\n"
+         "T s3 000000 i \"y\"\n"
+         "T s3 000000 \"z\"\n"},
         {"quotes inside an unquoted value, '>' inside a quoted one",
          "<a href=x\"y title=\"a>b\">t</a>",
          "T s3 0000ff u L0 \"t\"\n"
          "link0 x\"y\n"},
         {"end tags that close nothing", "</font></a></b></ul></li>x", "T s3 000000 \"x\"\n"},
+        {"blanks with NUL bytes among them are one blank; a NUL between letters joins them",
+         WithNuls(" \0 a \0 b\0c\t\0\n d \0<b>\0 e</b>"),
+         "T s3 000000 \"a bc d \"\n"
+         "T s3 000000 b \"e\"\n"},
         {"a GBK character whose second byte looks like ASCII stays whole",
          "\xB1\x5C\xB0\x40<b>\xC4\x7C</b>",  // trail bytes '\\', '@', '|'
          "T s3 000000 \"\xB1\x5C\xB0\x40\"\n"
@@ -391,14 +401,21 @@ TEST(HtmlDocument, HostileInputStaysBounded) {
     for (const Case& c : cases) {
         const Document document = html::Parse(c.page, limits);
         size_t textBytes = 0;
-        for (const Item& item : document.items) textBytes += item.text.size();
+        for (const Item& item : document.items) {
+            // The items' texts are the document's text, in order.
+            if (item.kind == ItemKind::Text) {
+                EXPECT_EQ(item.textStart, textBytes) << c.name;
+            }
+            textBytes += item.textLength;
+        }
+        EXPECT_EQ(textBytes, document.text.size()) << c.name;
         EXPECT_LE(document.items.size(), limits.maxItems) << c.name;
         EXPECT_LE(textBytes, limits.maxTextBytes) << c.name;
         EXPECT_LE(document.links.size(), document.items.size()) << c.name;
         for (const Item& item : document.items) {
             if (item.kind == ItemKind::Text) {
-                EXPECT_FALSE(item.text.empty()) << c.name;
-                EXPECT_EQ(item.text.find('\0'), std::string::npos) << c.name;
+                EXPECT_FALSE(document.TextOf(item).empty()) << c.name;
+                EXPECT_EQ(document.TextOf(item).find('\0'), std::string::npos) << c.name;
                 EXPECT_LT(item.style.link, static_cast<int>(document.links.size())) << c.name;
             }
         }
@@ -408,8 +425,8 @@ TEST(HtmlDocument, HostileInputStaysBounded) {
     const Document chinese = html::Parse("x" + repeat("中"), limits);
     EXPECT_TRUE(chinese.truncated);
     ASSERT_EQ(chinese.items.size(), 1u);
-    EXPECT_EQ(chinese.items[0].text.size(), limits.maxTextBytes - 1);  // whole characters only
-    EXPECT_EQ(chinese.items[0].text.substr(0, 5), "x中中");
+    EXPECT_EQ(chinese.TextOf(chinese.items[0]).size(), limits.maxTextBytes - 1);  // whole characters only
+    EXPECT_EQ(chinese.TextOf(chinese.items[0]).substr(0, 5), "x中中");
     EXPECT_FALSE(html::Parse(repeat("<b>"), limits).truncated);
 
     html::Limits small;
@@ -432,8 +449,8 @@ TEST(HtmlDocument, LargePagesWholeAndCutPagesSaySo) {
     ASSERT_EQ(whole.links.size(), static_cast<size_t>(kLinks));
     EXPECT_EQ(whole.links.back(), "http://news.example.cn/2008-12-12/" + std::to_string(kLinks - 1) + ".shtml");
     ASSERT_GE(whole.items.size(), 2u);
-    EXPECT_EQ(whole.items.back().text, " 新华网 14:27");
-    EXPECT_EQ(whole.items[whole.items.size() - 2].text, "春运火车票预售期调整为二十天 " + std::to_string(kLinks - 1));
+    EXPECT_EQ(whole.TextOf(whole.items.back()), " 新华网 14:27");
+    EXPECT_EQ(whole.TextOf(whole.items[whole.items.size() - 2]), "春运火车票预售期调整为二十天 " + std::to_string(kLinks - 1));
 
     struct Case {
         const char* name;
@@ -451,6 +468,11 @@ TEST(HtmlDocument, LargePagesWholeAndCutPagesSaySo) {
         {"text limit inside a link", "<a href=http://x/>abcdefg</a>", text,
          "T s3 0000ff u L0 \"abcde\"\n" + notice + "link0 http://x/\ntruncated\n"},
         {"text limit at a character boundary", "ab中文", text, "T s3 000000 \"ab中\"\n" + notice + "truncated\n"},
+        {"text limit inside a run of words: what fits of the word", "abc  defg", text,
+         "T s3 000000 \"abc d\"\n" + notice + "truncated\n"},
+        {"text limit on a blank", "ab  cd ef", text, "T s3 000000 \"ab cd\"\n" + notice + "truncated\n"},
+        {"text limit after a blank, at a character boundary", "a 中文", text,
+         "T s3 000000 \"a 中\"\n" + notice + "truncated\n"},
     };
     for (const Case& c : cases) {
         Document document = html::Parse(c.page, c.limits);
@@ -460,6 +482,18 @@ TEST(HtmlDocument, LargePagesWholeAndCutPagesSaySo) {
     }
     // A page that fits gets no notice from the parser.
     EXPECT_FALSE(html::Parse("a<br>b", items).truncated);
+}
+
+TEST(HtmlDocument, StringListKeepsEachString) {
+    const std::vector<std::string> strings = {"http://a/", "", "x", std::string(5000, 'y'), "", "mailto:z@w"};
+    html::StringList list;
+    EXPECT_TRUE(list.empty());
+    for (size_t n = 0; n < strings.size(); ++n) {
+        ASSERT_TRUE(list.push_back(strings[n]));
+        ASSERT_EQ(list.size(), n + 1);
+        EXPECT_EQ(list.back(), strings[n]) << n;
+        for (size_t i = 0; i <= n; ++i) EXPECT_EQ(list[i], strings[i]) << n << " " << i;
+    }
 }
 
 TEST(HtmlDocument, Colors) {
@@ -559,7 +593,7 @@ std::vector<std::string> LineTexts(const Document& document, const html::Layout&
         std::string text;
         for (size_t f = 0; f < line.fragmentCount; ++f) {
             const html::Fragment& fragment = layout.fragments[line.firstFragment + f];
-            text += document.items[fragment.item].text.substr(fragment.start, fragment.length);
+            text += document.TextOf(document.items[fragment.item]).substr(fragment.start, fragment.length);
         }
         lines.push_back(text);
     }
@@ -621,6 +655,63 @@ TEST(HtmlLayout, LineBoxesAndGaps) {
     EXPECT_EQ(layout.height, 130);
 }
 
+// A hand-made document may hold sizes a page cannot: each font is still
+// measured once, and its lines are as high as its metrics.
+TEST(HtmlLayout, EachFontMeasuredOnce) {
+    struct Case {
+        int size;
+        bool bold, italic;
+        int height;  // pixel size of the clamped size, and a quarter of it
+    };
+    const Case cases[] = {
+        {0, false, false, 12}, {1, false, false, 12}, {7, false, false, 60}, {9, false, false, 60},
+        {3, true, false, 20},  {3, false, true, 20},  {1, false, false, 12}, {9, false, false, 60},
+        {-4, true, true, 12},  {3, true, false, 20},
+    };
+    Document document;
+    for (const Case& c : cases) {
+        Item text;
+        text.style.size = c.size;
+        text.style.bold = c.bold;
+        text.style.italic = c.italic;
+        text.textStart = static_cast<uint32_t>(document.text.size());
+        text.textLength = 1;
+        document.text += 'x';
+        document.items.push_back(text);
+        Item line;
+        line.kind = ItemKind::Break;
+        document.items.push_back(line);
+    }
+    struct CountingMeasurer : FixedMeasurer {
+        void Metrics(const html::TextStyle& style, int* ascent, int* descent) override {
+            ++metricsCalls;
+            FixedMeasurer::Metrics(style, ascent, descent);
+        }
+        int metricsCalls = 0;
+    } measurer;
+    const html::Layout layout = html::LayOut(document, measurer, Options(200));
+    ASSERT_EQ(layout.lines.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(layout.lines[i].height, cases[i].height) << i;
+    EXPECT_EQ(measurer.metricsCalls, 7);  // sizes 0, 1, 7, 9; 3 bold; 3 italic; -4 bold italic
+}
+
+// Chinese text is laid out by the character: each character is measured
+// once a font, however often it comes.
+TEST(HtmlLayout, EachCharacterMeasuredOnceAFont) {
+    const Document document =
+        html::Parse("中文中文中文<b>中</b><u>中中</u><a href=x>中</a><font size=5>中 中</font>");
+    FixedMeasurer measurer;
+    const html::Layout layout = html::LayOut(document, measurer, Options(400));
+    // 中 and 文 plain, 中 bold, underlined, size 5; the blank; the link's 中
+    // is underlined too.
+    EXPECT_EQ(measurer.calls, 6);
+    ASSERT_EQ(layout.lines.size(), 1u);
+    const int widths[] = {6 * 16, 16, 2 * 16, 16, 24 + 12 + 24};
+    ASSERT_EQ(layout.fragments.size(), std::size(widths));
+    for (size_t i = 0; i < std::size(widths); ++i) EXPECT_EQ(layout.fragments[i].width, widths[i]) << i;
+    EXPECT_EQ(layout.width, 6 * 16 + 16 + 2 * 16 + 16 + 24 + 12 + 24);
+}
+
 TEST(HtmlLayout, LinksAreHitTested) {
     // "ab" (link 0), blank, "cd", blank, "中文字" (link 1), wrapped at 79 px.
     const Document document = html::Parse("<a href=u>ab</a> cd <a href=v>中文字</a>");
@@ -673,7 +764,7 @@ TEST(HtmlLayout, HostilePagesLayOutBounded) {
     FixedMeasurer measurer;
     const html::Layout layout = html::LayOut(document, measurer, Options(50));
     size_t textBytes = 0;
-    for (const Item& item : document.items) textBytes += item.text.size();
+    for (const Item& item : document.items) textBytes += document.TextOf(item).size();
     EXPECT_LE(layout.fragments.size(), textBytes);
     EXPECT_LE(static_cast<size_t>(measurer.calls), 2 * textBytes);
     EXPECT_GT(layout.lines.size(), 1000u);

@@ -26,29 +26,51 @@ enum Tag {
     kTagCount
 };
 
+// A tag name of up to 8 bytes packed into one number, first byte lowest:
+// every tag of a page is looked up, by comparing numbers.
+constexpr uint64_t PackName(const char* name, size_t length) {
+    uint64_t key = 0;
+    for (size_t k = length; k-- > 0;) key = (key << 8) | static_cast<unsigned char>(name[k]);
+    return key;
+}
+
 struct TagName {
-    const char* name;
+    uint64_t key;
+    size_t length;  // a NUL byte in a name packs like a shorter name
     Tag tag;
 };
 
-const TagName kTagNames[] = {
-    {"a", kA}, {"font", kFont}, {"b", kB}, {"strong", kStrong}, {"i", kI}, {"em", kEm}, {"u", kU},
-    {"ins", kIns}, {"nobr", kNobr}, {"big", kBig}, {"small", kSmall},
-    {"h1", kH1}, {"h2", kH2}, {"h3", kH3}, {"h4", kH4}, {"h5", kH5}, {"h6", kH6},
-    {"p", kP}, {"br", kBr}, {"li", kLi}, {"ul", kUl}, {"ol", kOl}, {"dir", kDir}, {"menu", kMenu},
-    {"div", kDiv}, {"center", kCenter}, {"table", kTable}, {"tr", kTr}, {"td", kTd}, {"th", kTh},
-    {"dl", kDl}, {"dt", kDt}, {"dd", kDd}, {"form", kForm}, {"pre", kPre}, {"blockquote", kBlockquote},
-    {"hr", kHr}, {"address", kAddress},
-    {"marquee", kMarquee}, {"script", kScript}, {"style", kStyle}, {"title", kTitle},
+#define VANTREL_TAG(name, tag) {PackName(name, sizeof name - 1), sizeof name - 1, tag}
+constexpr TagName kTagNames[] = {
+    VANTREL_TAG("a", kA), VANTREL_TAG("font", kFont), VANTREL_TAG("b", kB), VANTREL_TAG("strong", kStrong),
+    VANTREL_TAG("i", kI), VANTREL_TAG("em", kEm), VANTREL_TAG("u", kU), VANTREL_TAG("ins", kIns),
+    VANTREL_TAG("nobr", kNobr), VANTREL_TAG("big", kBig), VANTREL_TAG("small", kSmall),
+    VANTREL_TAG("h1", kH1), VANTREL_TAG("h2", kH2), VANTREL_TAG("h3", kH3), VANTREL_TAG("h4", kH4),
+    VANTREL_TAG("h5", kH5), VANTREL_TAG("h6", kH6),
+    VANTREL_TAG("p", kP), VANTREL_TAG("br", kBr), VANTREL_TAG("li", kLi), VANTREL_TAG("ul", kUl),
+    VANTREL_TAG("ol", kOl), VANTREL_TAG("dir", kDir), VANTREL_TAG("menu", kMenu),
+    VANTREL_TAG("div", kDiv), VANTREL_TAG("center", kCenter), VANTREL_TAG("table", kTable),
+    VANTREL_TAG("tr", kTr), VANTREL_TAG("td", kTd), VANTREL_TAG("th", kTh),
+    VANTREL_TAG("dl", kDl), VANTREL_TAG("dt", kDt), VANTREL_TAG("dd", kDd), VANTREL_TAG("form", kForm),
+    VANTREL_TAG("pre", kPre),
+    VANTREL_TAG("hr", kHr), VANTREL_TAG("address", kAddress),
+    VANTREL_TAG("marquee", kMarquee), VANTREL_TAG("script", kScript), VANTREL_TAG("style", kStyle),
+    VANTREL_TAG("title", kTitle),
 };
+#undef VANTREL_TAG
 
-// The tag of a name as written.
+// The tag of a name as written; "blockquote", the one longer than 8 bytes,
+// is compared on its own.
 Tag LookUpTag(const char* name, size_t length) {
+    if (length == 0) return kUnknown;
+    if (length > 8) return NameIs(name, length, "blockquote", 10) ? kBlockquote : kUnknown;
+    char lower[8];
+    for (size_t k = 0; k < length; ++k) lower[k] = LowerByte(static_cast<unsigned char>(name[k]));
+    const uint64_t key = PackName(lower, length);
     for (const TagName& entry : kTagNames)
-        if (NameIs(name, length, entry.name)) return entry.tag;
+        if (entry.key == key && entry.length == length) return entry.tag;
     return kUnknown;
 }
-
 
 const int kOpenAnchor = -2;  // TextStyle::link of text inside the open anchor, before it is numbered
 const int kMaxListIndent = 8;
@@ -74,13 +96,22 @@ public:
 
     // The value of the first attribute of that (lower-case) name.
     bool Find(const char* name, std::string* value) const {
+        const size_t nameLength = std::strlen(name);
         AttributeReader reader(m_tag);
         RawAttribute attribute;
         for (int count = 0; count < 32 && reader.Next(&attribute); ++count) {
-            if (!NameIs(attribute.name, attribute.nameLength, name)) continue;
+            if (!NameIs(attribute.name, attribute.nameLength, name, nameLength)) continue;
             value->clear();
-            if (attribute.hasValue && attribute.valueLength <= 8192)
-                *value = m_entities.DecodeValue(attribute.value, attribute.valueLength);
+            if (attribute.hasValue && attribute.valueLength <= 8192) {
+                // Most values hold no reference and no NUL byte: they are
+                // their own decoded text.
+                const char* raw = attribute.value;
+                const size_t length = attribute.valueLength;
+                if (std::memchr(raw, '&', length) || std::memchr(raw, 0, length))
+                    *value = m_entities.DecodeValue(raw, length);
+                else
+                    value->assign(raw, length);
+            }
             return true;
         }
         return false;
@@ -99,11 +130,17 @@ private:
 class Builder {
 public:
     // The items are reserved for the page's size at the density of the
-    // headline page (a 189-byte link makes 3 items), so that a large page's
-    // items are not copied as they grow; reserved memory that a page does
-    // not use is never touched.
+    // headline page (a 189-byte link makes 3 items), the text and the links
+    // for the most they can hold, which is never more than the page: nothing
+    // is copied as they grow, and what a page leaves unused is never touched.
     Builder(size_t pageBytes, const Limits& limits) : m_limits(limits) {
-        m_document.items.reserve(std::min(limits.maxItems, pageBytes / 48 + 16));
+        // Items and links address their text with 32-bit offsets.
+        m_limits.maxItems = std::min<size_t>(m_limits.maxItems, UINT32_MAX);
+        m_limits.maxTextBytes = std::min<size_t>(m_limits.maxTextBytes, UINT32_MAX - 64);  // room for the cut notice
+        const size_t items = std::min(m_limits.maxItems, pageBytes / 48 + 16);
+        m_document.items.reserve(items);
+        m_document.text.reserve(std::min(m_limits.maxTextBytes, pageBytes));
+        m_document.links.reserve(std::min<size_t>(pageBytes, UINT32_MAX), items);
     }
 
     void Text(const char* data, size_t length);
@@ -131,9 +168,11 @@ private:
     void FlushPendingBreak();
     void TrimTrailingSpace();
     void EmitText(const char* bytes, size_t length, bool collapsibleSpace);
+    void EmitRun(const char* bytes, size_t length);
+    void EmitRunByWords(const char* bytes, size_t length);
     void AppendText(const char* bytes, size_t length, bool collapsibleSpace);
     void EmitSpace();
-    bool PushItem(Item item);
+    bool PushItem(const Item& item);
     void Stop() { m_document.truncated = true; m_stopped = true; }
 
     Limits m_limits;
@@ -146,6 +185,7 @@ private:
     size_t m_dropped[kTagCount] = {};  // opened beyond the depth limit, still unclosed
 
     std::string m_anchorHref;     // of the open anchor
+    std::string m_run;            // a text run, blanks collapsed
     int m_anchorLink = -1;        // its index in the links once text has used it
 
     bool m_hasContent = false;    // some text or forced break was written
@@ -163,13 +203,7 @@ private:
 void Builder::Text(const char* data, size_t length) {
     size_t pos = 0;
     while (pos < length && !m_stopped) {
-        const unsigned char c = static_cast<unsigned char>(data[pos]);
-        if (c == 0) {
-            ++pos;
-        } else if (IsSpace(c)) {
-            ++pos;
-            EmitSpace();
-        } else if (c == '&') {
+        if (data[pos] == '&') {
             uint32_t codePoint = 0;
             size_t at = pos;
             if (DecodeReference(data, length, &at, false, &codePoint)) {
@@ -182,12 +216,68 @@ void Builder::Text(const char* data, size_t length) {
                 ++pos;
                 EmitText("&", 1, false);
             }
+            continue;
+        }
+        const void* amp = std::memchr(data + pos, '&', length - pos);
+        const size_t end = amp ? static_cast<size_t>(static_cast<const char*>(amp) - data) : length;
+        EmitRun(data + pos, end - pos);
+        pos = end;
+    }
+}
+
+// Text without references, written as one piece: blanks collapse as
+// EmitSpace would collapse them, NUL bytes drop. Only a run that may
+// reach the text limit goes word by word, so that the cut falls where it
+// falls for words.
+void Builder::EmitRun(const char* bytes, size_t length) {
+    if (m_textBytes + length > m_limits.maxTextBytes) {
+        EmitRunByWords(bytes, length);
+        return;
+    }
+    m_run.clear();
+    bool atLineStart = m_atLineStart;
+    bool lastSpace = m_lastCollapsible;
+    size_t pos = 0;
+    while (pos < length) {
+        size_t end = pos;
+        while (end < length) {
+            const unsigned char c = static_cast<unsigned char>(bytes[end]);
+            if (c == 0 || IsSpace(c)) break;
+            ++end;
+        }
+        if (end > pos) {
+            m_run.append(bytes + pos, end - pos);
+            atLineStart = false;
+            lastSpace = false;
+        }
+        if (end < length) {
+            if (bytes[end] != 0 && !atLineStart && !lastSpace) {
+                m_run += ' ';
+                lastSpace = true;
+            }
+            ++end;
+        }
+        pos = end;
+    }
+    if (!m_run.empty()) AppendText(m_run.data(), m_run.size(), lastSpace);
+}
+
+// The same run, a word or blank at a time.
+void Builder::EmitRunByWords(const char* data, size_t length) {
+    size_t pos = 0;
+    while (pos < length && !m_stopped) {
+        const unsigned char c = static_cast<unsigned char>(data[pos]);
+        if (c == 0) {
+            ++pos;
+        } else if (IsSpace(c)) {
+            ++pos;
+            EmitSpace();
         } else {
             // A '<' here is one that starts no tag.
             size_t end = pos + 1;
             while (end < length) {
                 const unsigned char d = static_cast<unsigned char>(data[end]);
-                if (d == '<' || d == '&' || d == 0 || IsSpace(d)) break;
+                if (d == '<' || d == 0 || IsSpace(d)) break;
                 ++end;
             }
             EmitText(data + pos, end - pos, false);
@@ -221,9 +311,9 @@ void Builder::StartTag(Tag tag, const TagAttributes& attributes) {
     switch (tag) {
         case kA: {
             Remove(kA);  // anchors do not nest: a new one closes the open one
-            std::string href;
-            const bool hasHref = attributes.Find("href", &href);
-            m_anchorHref = TrimSpaces(href);
+            const bool hasHref = attributes.Find("href", &m_anchorHref);
+            if (!hasHref) m_anchorHref.clear();
+            TrimSpacesInPlace(&m_anchorHref);
             m_anchorLink = -1;
             if (hasHref) {
                 element.anchor = true;
@@ -415,8 +505,8 @@ void Builder::ForcedBreak() {
     item.breakKind = BreakKind::Forced;
     item.style = Current();
     item.style.link = -1;
-    item.indent = std::min(m_listDepth, kMaxListIndent);
-    if (PushItem(std::move(item))) m_hasContent = true;
+    item.indent = static_cast<uint8_t>(std::min(m_listDepth, kMaxListIndent));
+    if (PushItem(item)) m_hasContent = true;
     m_atLineStart = true;
 }
 
@@ -431,9 +521,9 @@ void Builder::FlushPendingBreak() {
         item.breakKind = m_pending;
         item.style = Current();
         item.style.link = -1;
-        item.indent = indent;
+        item.indent = static_cast<uint8_t>(indent);
         item.bullet = m_pendingBullet;
-        PushItem(std::move(item));
+        PushItem(item);
     }
     m_hasPending = false;
     m_pendingBullet = false;
@@ -443,11 +533,14 @@ void Builder::TrimTrailingSpace() {
     if (!m_lastCollapsible) return;
     m_lastCollapsible = false;
     if (m_document.items.empty() || m_document.items.back().kind != ItemKind::Text) return;
-    std::string& text = m_document.items.back().text;
-    if (text.empty() || text.back() != ' ') return;
+    // The last item's text is the end of the document's text.
+    Item& item = m_document.items.back();
+    std::string& text = m_document.text;
+    if (item.textLength == 0 || text.back() != ' ') return;
     text.pop_back();
+    --item.textLength;
     --m_textBytes;
-    if (text.empty()) m_document.items.pop_back();
+    if (item.textLength == 0) m_document.items.pop_back();
 }
 
 void Builder::EmitSpace() {
@@ -482,33 +575,43 @@ void Builder::AppendText(const char* bytes, size_t length, bool collapsibleSpace
     const bool newLink = style.link == kOpenAnchor && m_anchorLink < 0;
     if (style.link == kOpenAnchor) style.link = newLink ? static_cast<int>(m_document.links.size()) : m_anchorLink;
     std::vector<Item>& items = m_document.items;
-    if (!items.empty() && items.back().kind == ItemKind::Text && items.back().style == style) {
-        items.back().text.append(bytes, length);
-    } else {
+    const bool extend = !items.empty() && items.back().kind == ItemKind::Text && items.back().style == style;
+    if (!extend) {
+        if (items.size() >= m_limits.maxItems) {
+            Stop();
+            return;
+        }
         Item item;
         item.kind = ItemKind::Text;
         item.style = style;
-        item.text.assign(bytes, length);
-        if (!PushItem(std::move(item))) return;
+        item.textStart = static_cast<uint32_t>(m_document.text.size());
+        items.push_back(item);
     }
     if (newLink) {
         // Numbered when its first text is written, so that every link listed
         // has text to click.
+        if (!m_document.links.push_back(m_anchorHref)) {
+            if (!extend) items.pop_back();
+            Stop();
+            return;
+        }
         m_anchorLink = style.link;
-        m_document.links.push_back(m_anchorHref);
     }
+    // Within the text limit, which keeps 32-bit offsets valid.
+    m_document.text.append(bytes, length);
+    items.back().textLength += static_cast<uint32_t>(length);
     m_textBytes += length;
     m_hasContent = true;
     m_atLineStart = false;
     m_lastCollapsible = collapsibleSpace;
 }
 
-bool Builder::PushItem(Item item) {
+bool Builder::PushItem(const Item& item) {
     if (m_document.items.size() >= m_limits.maxItems) {
         Stop();
         return false;
     }
-    m_document.items.push_back(std::move(item));
+    m_document.items.push_back(item);
     return true;
 }
 

@@ -23,9 +23,12 @@ void AddCutNotice(Document* document) {
     Item notice;
     notice.kind = ItemKind::Text;
     notice.style.color = 0x808080;
-    notice.text = kCutNotice;
-    document->items.push_back(std::move(notice));
+    notice.textStart = static_cast<uint32_t>(document->text.size());
+    notice.textLength = static_cast<uint32_t>(sizeof kCutNotice - 1);
+    document->text.append(kCutNotice, sizeof kCutNotice - 1);
+    document->items.push_back(notice);
 }
+
 bool ParseColor(const std::string& value, uint32_t* color) {
     static const struct {
         const char* name;

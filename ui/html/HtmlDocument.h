@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace html {
@@ -41,22 +42,55 @@ struct TextStyle {
 // Pixel height of the font of an HTML size (1..7; others are clamped).
 int FontPixelSize(int htmlSize);
 
-enum class ItemKind { Text, Break };
+enum class ItemKind : uint8_t { Text, Break };
 
-enum class BreakKind {
+enum class BreakKind : uint8_t {
     Line,       // a block boundary: the next text starts a new line
     Paragraph,  // a paragraph boundary: a new line after a gap
     Forced,     // <br>: ends the line, and makes an empty line when it is empty
 };
 
+// A large page has hundreds of thousands of items: they hold their text as a
+// range of the document's one text buffer (Document::TextOf), and 32-bit
+// offsets are enough under the limits below.
 struct Item {
-    ItemKind kind = ItemKind::Text;
     TextStyle style;  // Text: the style of the text; Break: the style of an empty line
-    std::string text; // Text: GBK bytes, blanks collapsed (never empty)
+    // Text: GBK bytes, blanks collapsed (never empty), in Document::text.
+    uint32_t textStart = 0;
+    uint32_t textLength = 0;
+    ItemKind kind = ItemKind::Text;
     // Break only:
     BreakKind breakKind = BreakKind::Line;
-    int indent = 0;       // list depth of the lines that follow
+    uint8_t indent = 0;   // list depth of the lines that follow
     bool bullet = false;  // the next line starts a list item
+};
+
+// Strings kept end to end in one buffer: one allocation for all the links
+// of a page instead of one each.
+class StringList {
+public:
+    size_t size() const { return m_ends.size(); }
+    bool empty() const { return m_ends.empty(); }
+    std::string_view operator[](size_t i) const {
+        const uint32_t start = i == 0 ? 0 : m_ends[i - 1];
+        return std::string_view(m_bytes.data() + start, m_ends[i] - start);
+    }
+    std::string_view back() const { return (*this)[size() - 1]; }
+    void reserve(size_t bytes, size_t count) {
+        m_bytes.reserve(bytes);
+        m_ends.reserve(count);
+    }
+    // False, and nothing added, when the buffer would outgrow 32-bit offsets.
+    bool push_back(std::string_view text) {
+        if (text.size() > UINT32_MAX - m_bytes.size()) return false;
+        m_bytes.append(text.data(), text.size());
+        m_ends.push_back(static_cast<uint32_t>(m_bytes.size()));
+        return true;
+    }
+
+private:
+    std::string m_bytes;
+    std::vector<uint32_t> m_ends;
 };
 
 struct Marquee {
@@ -69,9 +103,14 @@ struct Marquee {
 
 struct Document {
     std::vector<Item> items;
-    std::vector<std::string> links;  // href values (entities decoded, blanks trimmed)
+    std::string text;        // the text of all items, in their order
+    StringList links;        // href values (entities decoded, blanks trimmed)
     Marquee marquee;
     bool truncated = false;  // a limit was reached; the rest of the input was not read
+
+    std::string_view TextOf(const Item& item) const {
+        return std::string_view(text.data() + item.textStart, item.textLength);
+    }
 };
 
 // The largest page file the view reads: the download's own cap (64 MiB),
@@ -89,6 +128,8 @@ struct Limits {
     size_t maxTextBytes = 32u * 1024 * 1024;
     size_t maxOpenElements = 256;  // deeper nesting is counted, not kept
 };
+static_assert(Limits().maxTextBytes <= UINT32_MAX && Limits().maxItems <= UINT32_MAX,
+              "items and fragments address text and items with 32-bit offsets");
 
 // Reads length bytes of page text. NUL bytes are dropped.
 Document Parse(const char* data, size_t length, const Limits& limits = Limits());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string_view>
 
 #include "base/LeadBytes.h"
 
@@ -13,10 +14,10 @@ namespace {
 bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
 
 // Length of the character at text[i]: 2 for a double-byte character of the
-// ANSI code page (GBK).
-size_t CharLength(const std::string& text, size_t i) {
+// ANSI code page (GBK), whose lead bytes are leads.
+inline size_t CharLength(const LeadByteTable& leads, std::string_view text, size_t i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (AnsiLeadBytes()[c] && i + 1 < text.size() && IsTrailByte(static_cast<unsigned char>(text[i + 1]))) return 2;
+    if (leads[c] && i + 1 < text.size() && IsTrailByte(static_cast<unsigned char>(text[i + 1]))) return 2;
     return 1;
 }
 
@@ -33,14 +34,30 @@ bool InPairList(const char* list, const char* character) {
     return false;
 }
 
-enum class UnitKind { Space, Wide, Word };
+// Which lists hold a character of that first byte: most Chinese text has
+// none, and its characters are not looked for in the lists at all.
+const unsigned char kInBeforeList = 1, kInAfterList = 2;
+const unsigned char* PairListLeads() {
+    static const struct Leads {
+        unsigned char bits[256] = {};
+        Leads() {
+            for (const char* p = kNoBreakBeforeWide; p[0] && p[1]; p += 2)
+                bits[static_cast<unsigned char>(p[0])] |= kInBeforeList;
+            for (const char* p = kNoBreakAfterWide; p[0] && p[1]; p += 2)
+                bits[static_cast<unsigned char>(p[0])] |= kInAfterList;
+        }
+    } leads;
+    return leads.bits;
+}
+
+enum class UnitKind : uint8_t { Space, Wide, Word };
 
 // An unbreakable piece of text: a blank, one double-byte character, or the
 // part of a word that lies in one text item.
 struct Unit {
-    size_t item = 0;
-    size_t start = 0;
-    size_t length = 0;
+    uint32_t item = 0;
+    uint32_t start = 0;
+    uint32_t length = 0;
     int width = 0;
     UnitKind kind = UnitKind::Word;
     bool noBreakBefore = false;
@@ -81,7 +98,20 @@ private:
     void FinishLine(const TextStyle* emptyLineStyle);
     void StartLine();
     int Left() const;
-    void MetricsOf(const TextStyle& style, int* ascent, int* descent);
+    // Each font's metrics, asked for once: the sizes a page can have by
+    // direct index, any other size (a hand-made document's) in a list.
+    void MetricsOf(const TextStyle& style, int* ascent, int* descent) {
+        if (style.size >= 1 && style.size <= 7) {
+            const KnownMetrics& known = m_metricsBySize[style.size - 1][style.bold ? 1 : 0][style.italic ? 1 : 0];
+            if (known.known) {
+                *ascent = known.ascent;
+                *descent = known.descent;
+                return;
+            }
+        }
+        MeasureMetrics(style, ascent, descent);
+    }
+    void MeasureMetrics(const TextStyle& style, int* ascent, int* descent);
 
     const Document& m_document;
     TextMeasurer& m_measurer;
@@ -99,6 +129,20 @@ private:
     bool m_bullet = false;
     uint32_t m_bulletColor = kTextColor;
 
+    const LeadByteTable& m_leads = AnsiLeadBytes();
+
+    // The width of one double-byte character in the font of style, measured
+    // once a font: a page of Chinese text is millions of characters of a few
+    // thousand kinds.
+    int WideWidth(const TextStyle& style, const char* character);
+    static const size_t kWideCodes = 128 * 192;  // lead 0x80..0xFF, trail 0x40..0xFF
+    std::vector<int> m_wideWidths[7][2][2][2];    // size, bold, italic, underline
+
+    struct KnownMetrics {
+        bool known = false;
+        int ascent = 0, descent = 0;
+    };
+    KnownMetrics m_metricsBySize[7][2][2];
     struct CachedMetrics {
         int size;
         bool bold, italic;
@@ -116,7 +160,17 @@ void Layouter::StartLine() {
     m_x = Left();
 }
 
-void Layouter::MetricsOf(const TextStyle& style, int* ascent, int* descent) {
+void Layouter::MeasureMetrics(const TextStyle& style, int* ascent, int* descent) {
+    if (style.size >= 1 && style.size <= 7) {
+        KnownMetrics& known = m_metricsBySize[style.size - 1][style.bold ? 1 : 0][style.italic ? 1 : 0];
+        m_measurer.Metrics(style, &known.ascent, &known.descent);
+        known.ascent = std::max(0, known.ascent);
+        known.descent = std::max(0, known.descent);
+        known.known = true;
+        *ascent = known.ascent;
+        *descent = known.descent;
+        return;
+    }
     for (const CachedMetrics& cached : m_metrics) {
         if (cached.size == style.size && cached.bold == style.bold && cached.italic == style.italic) {
             *ascent = cached.ascent;
@@ -133,12 +187,17 @@ void Layouter::MetricsOf(const TextStyle& style, int* ascent, int* descent) {
 Layout Layouter::Run() {
     const std::vector<Item>& items = m_document.items;
     // A large page's boxes are reserved for what it has at least (a
-    // fragment a text item, a line a break), so that they are not copied
-    // as they grow.
-    size_t texts = 0;
-    for (const Item& item : items) texts += item.kind == ItemKind::Text ? 1 : 0;
+    // fragment a text item, a line a break, a link area a linked item), so
+    // that they are not copied as they grow.
+    size_t texts = 0, linked = 0;
+    for (const Item& item : items) {
+        if (item.kind != ItemKind::Text) continue;
+        ++texts;
+        if (item.style.link >= 0) ++linked;
+    }
     m_layout.fragments.reserve(texts);
     m_layout.lines.reserve(items.size() - texts + 1);
+    m_layout.linkAreas.reserve(linked);
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         if (item.kind == ItemKind::Text) {
@@ -150,7 +209,7 @@ Layout Layouter::Run() {
             const bool afterSpace = !m_units.empty() && m_units.back().kind == UnitKind::Space;
             if (!m_units.empty() && !afterSpace) {
                 Unit gap;
-                gap.item = i;
+                gap.item = static_cast<uint32_t>(i);
                 gap.kind = UnitKind::Space;
                 gap.width = m_measurer.Width(item.style, " ", 1);
                 m_units.push_back(gap);
@@ -179,34 +238,49 @@ Layout Layouter::Run() {
 
 void Layouter::AddUnits(size_t itemIndex) {
     const Item& item = m_document.items[itemIndex];
-    const std::string& text = item.text;
+    const std::string_view text = m_document.TextOf(item);
+    const unsigned char* leads = PairListLeads();
     size_t i = 0;
     while (i < text.size()) {
         Unit unit;
-        unit.item = itemIndex;
-        unit.start = i;
+        unit.item = static_cast<uint32_t>(itemIndex);
+        unit.start = static_cast<uint32_t>(i);
         unit.nowrap = item.style.nowrap;
-        const size_t length = CharLength(text, i);
+        const size_t length = CharLength(m_leads, text, i);
         if (text[i] == ' ') {
             unit.kind = UnitKind::Space;
             unit.length = 1;
         } else if (length == 2) {
             unit.kind = UnitKind::Wide;
             unit.length = 2;
-            unit.noBreakBefore = InPairList(kNoBreakBeforeWide, text.data() + i);
-            unit.noBreakAfter = InPairList(kNoBreakAfterWide, text.data() + i);
+            const unsigned char lists = leads[static_cast<unsigned char>(text[i])];
+            unit.noBreakBefore = (lists & kInBeforeList) && InPairList(kNoBreakBeforeWide, text.data() + i);
+            unit.noBreakAfter = (lists & kInAfterList) && InPairList(kNoBreakAfterWide, text.data() + i);
         } else {
             unit.kind = UnitKind::Word;
             size_t end = i;
-            while (end < text.size() && text[end] != ' ' && CharLength(text, end) == 1) ++end;
-            unit.length = end - i;
+            while (end < text.size() && text[end] != ' ' && CharLength(m_leads, text, end) == 1) ++end;
+            unit.length = static_cast<uint32_t>(end - i);
             unit.noBreakBefore = std::strchr(kNoBreakBeforeNarrow, text[i]) != nullptr;
             unit.noBreakAfter = std::strchr(kNoBreakAfterNarrow, text[end - 1]) != nullptr;
         }
-        unit.width = m_measurer.Width(item.style, text.data() + unit.start, unit.length);
+        unit.width = unit.kind == UnitKind::Wide ? WideWidth(item.style, text.data() + unit.start)
+                                                 : m_measurer.Width(item.style, text.data() + unit.start, unit.length);
         m_units.push_back(unit);
         i += unit.length;
     }
+}
+
+int Layouter::WideWidth(const TextStyle& style, const char* character) {
+    const unsigned char lead = static_cast<unsigned char>(character[0]);
+    const unsigned char trail = static_cast<unsigned char>(character[1]);
+    if (style.size < 1 || style.size > 7 || lead < 0x80 || trail < 0x40) return m_measurer.Width(style, character, 2);
+    std::vector<int>& widths =
+        m_wideWidths[style.size - 1][style.bold ? 1 : 0][style.italic ? 1 : 0][style.underline ? 1 : 0];
+    if (widths.empty()) widths.assign(kWideCodes, INT_MIN);
+    int& width = widths[(lead - 0x80u) * 192u + (trail - 0x40u)];
+    if (width == INT_MIN) width = m_measurer.Width(style, character, 2);
+    return width;
 }
 
 // Fills lines with the collected units, one unbreakable segment at a time.
@@ -253,21 +327,22 @@ void Layouter::PlaceUnit(const Unit& unit) {
 // character a line.
 void Layouter::SplitWord(const Unit& unit) {
     const Item& item = m_document.items[unit.item];
+    const std::string_view text = m_document.TextOf(item);
     size_t start = unit.start;
     const size_t end = unit.start + unit.length;
     while (start < end) {
-        size_t fit = start + CharLength(item.text, start);
-        int fitWidth = m_measurer.Width(item.style, item.text.data() + start, fit - start);
+        size_t fit = start + CharLength(m_leads, text, start);
+        int fitWidth = m_measurer.Width(item.style, text.data() + start, fit - start);
         while (fit < end) {
-            const size_t next = fit + CharLength(item.text, fit);
-            const int width = m_measurer.Width(item.style, item.text.data() + start, next - start);
+            const size_t next = fit + CharLength(m_leads, text, fit);
+            const int width = m_measurer.Width(item.style, text.data() + start, next - start);
             if (m_x + width > m_right) break;
             fit = next;
             fitWidth = width;
         }
         Unit piece = unit;
-        piece.start = start;
-        piece.length = fit - start;
+        piece.start = static_cast<uint32_t>(start);
+        piece.length = static_cast<uint32_t>(fit - start);
         piece.width = fitWidth;
         if (!m_line.empty() && m_x + fitWidth > m_right) {
             FinishLine(nullptr);
@@ -291,9 +366,13 @@ void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
     if (m_line.empty()) {
         MetricsOf(*emptyLineStyle, &ascent, &descent);
     } else {
+        // A line's units come in runs of one item: one look-up a run.
+        uint32_t measured = UINT32_MAX;
         for (const Placed& placed : m_line) {
+            if (placed.unit.item == measured) continue;
+            measured = placed.unit.item;
             int a = 0, d = 0;
-            MetricsOf(m_document.items[placed.unit.item].style, &a, &d);
+            MetricsOf(m_document.items[measured].style, &a, &d);
             ascent = std::max(ascent, a);
             descent = std::max(descent, d);
         }
@@ -305,22 +384,21 @@ void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
     line.top = m_y;
     line.height = ascent + descent;
     line.baseline = m_y + ascent;
-    line.firstFragment = m_layout.fragments.size();
-    line.firstLinkArea = m_layout.linkAreas.size();
+    line.firstFragment = static_cast<uint32_t>(m_layout.fragments.size());
+    line.firstLinkArea = static_cast<uint32_t>(m_layout.linkAreas.size());
 
     int lineRight = Left();
     for (const Placed& placed : m_line) {
         lineRight = std::max(lineRight, placed.x + placed.unit.width);
         if (placed.unit.length == 0) continue;  // the blank that stands for a break on a single line
-        const Item& item = m_document.items[placed.unit.item];
-        int a = 0, d = 0;
-        MetricsOf(item.style, &a, &d);
         Fragment* last = m_layout.fragments.size() > line.firstFragment ? &m_layout.fragments.back() : nullptr;
         if (last && last->item == placed.unit.item && last->start + last->length == placed.unit.start &&
             last->x + last->width == placed.x) {
             last->length += placed.unit.length;
             last->width += placed.unit.width;
         } else {
+            int a = 0, d = 0;
+            MetricsOf(m_document.items[placed.unit.item].style, &a, &d);
             Fragment fragment;
             fragment.item = placed.unit.item;
             fragment.start = placed.unit.start;
@@ -331,7 +409,7 @@ void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
             m_layout.fragments.push_back(fragment);
         }
     }
-    line.fragmentCount = m_layout.fragments.size() - line.firstFragment;
+    line.fragmentCount = static_cast<uint32_t>(m_layout.fragments.size() - line.firstFragment);
 
     for (size_t f = line.firstFragment; f < m_layout.fragments.size(); ++f) {
         const Fragment& fragment = m_layout.fragments[f];
@@ -350,7 +428,7 @@ void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
         area.rect.bottom = line.top + line.height;
         m_layout.linkAreas.push_back(area);
     }
-    line.linkAreaCount = m_layout.linkAreas.size() - line.firstLinkArea;
+    line.linkAreaCount = static_cast<uint32_t>(m_layout.linkAreas.size() - line.firstLinkArea);
 
     if (m_bullet && !m_line.empty()) {
         Bullet bullet;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "ui/html/HtmlDocument.h"
@@ -18,7 +19,10 @@ namespace html {
 class TextMeasurer {
 public:
     virtual ~TextMeasurer() = default;
-    // Advance width in pixels of length bytes of GBK text in style.
+    // Advance width in pixels of length bytes of GBK text in style. It
+    // depends on the text and the style's font (size, bold, italic,
+    // underline) alone, not on colour or link: the layout keeps the widths
+    // of the characters it has asked for.
     virtual int Width(const TextStyle& style, const char* text, size_t length) = 0;
     // Ascent and descent in pixels of the font of style.
     virtual void Metrics(const TextStyle& style, int* ascent, int* descent) = 0;
@@ -37,11 +41,12 @@ struct Rect {
     bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 
-// A piece of one text item on one line.
+// A piece of one text item on one line. Indices are 32-bit: a document's
+// items and text stay far below 4 G (see Limits).
 struct Fragment {
-    size_t item = 0;    // index into Document::items
-    size_t start = 0;   // byte range of the item's text
-    size_t length = 0;
+    uint32_t item = 0;    // index into Document::items
+    uint32_t start = 0;   // byte range of the item's text
+    uint32_t length = 0;
     int x = 0, y = 0;   // top left of the text cell (y aligns the baseline with the line's)
     int width = 0;
 };
@@ -59,8 +64,8 @@ struct LinkArea {
 
 struct LineBox {
     int top = 0, height = 0, baseline = 0;  // baseline relative to the page
-    size_t firstFragment = 0, fragmentCount = 0;
-    size_t firstLinkArea = 0, linkAreaCount = 0;
+    uint32_t firstFragment = 0, fragmentCount = 0;
+    uint32_t firstLinkArea = 0, linkAreaCount = 0;
 };
 
 struct Layout {

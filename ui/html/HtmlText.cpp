@@ -15,4 +15,13 @@ std::string TrimSpaces(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
+void TrimSpacesInPlace(std::string* text) {
+    size_t end = text->size();
+    while (end > 0 && IsSpace(static_cast<unsigned char>((*text)[end - 1]))) --end;
+    size_t begin = 0;
+    while (begin < end && IsSpace(static_cast<unsigned char>((*text)[begin]))) ++begin;
+    text->erase(end);
+    text->erase(0, begin);
+}
+
 }  // namespace html

@@ -20,15 +20,21 @@ inline int HexValue(unsigned char c) {
     return -1;
 }
 inline char LowerByte(unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
-// Whether the length bytes at name spell lower, a lower-case name, in any case.
-inline bool NameIs(const char* name, size_t length, const char* lower) {
-    if (std::strlen(lower) != length) return false;
+// Whether the length bytes at name spell the lowerLength bytes of lower, a
+// lower-case name, in any case.
+inline bool NameIs(const char* name, size_t length, const char* lower, size_t lowerLength) {
+    if (lowerLength != length) return false;
     for (size_t k = 0; k < length; ++k)
         if (LowerByte(static_cast<unsigned char>(name[k])) != lower[k]) return false;
     return true;
 }
+inline bool NameIs(const char* name, size_t length, const char* lower) {
+    return NameIs(name, length, lower, std::strlen(lower));
+}
 
 std::string LowerAscii(const std::string& text);
 std::string TrimSpaces(const std::string& text);
+// The same, in place, without a new string.
+void TrimSpacesInPlace(std::string* text);
 
 }  // namespace html

@@ -129,8 +129,9 @@ bool Tokenizer::Markup(Token* token) {
     if (!end) {
         token->attributes = m_data + attributesStart;
         token->attributesLength = at - attributesStart;
-        for (const char* raw : {"script", "style", "title"})
-            if (NameIs(token->data, token->length, raw)) m_rawTextName = raw;
+        if (token->length == 5 || token->length == 6)
+            for (const char* raw : {"script", "style", "title"})
+                if (NameIs(token->data, token->length, raw)) m_rawTextName = raw;
     }
     m_pos = at + 1;
     return true;

@@ -130,7 +130,7 @@ int CHtmlViewWnd::LinkAtClient(POINT point) {
 
 void CHtmlViewWnd::OpenLink(int link) const {
     if (link < 0 || static_cast<size_t>(link) >= m_document->links.size()) return;
-    const std::string& href = m_document->links[static_cast<size_t>(link)];
+    const std::string href(m_document->links[static_cast<size_t>(link)]);
     if (!IsOpenableLink(href)) return;  // a page must not launch anything local
     const std::string target = LinkTarget(href);
     if (g_linkOpener) g_linkOpener(target.c_str());

@@ -30,7 +30,7 @@ void CHtmlViewWnd::PaintPage(HDC dc, int dx, int dy, const RECT& client) {
             const Item& item = m_document->items[fragment.item];
             ::SetTextColor(dc, ToColorRef(item.style.color));
             m_measurer.Draw(dc, x, line->baseline + dy, item.style,
-                            codepage::AnsiToWide(item.text.data() + fragment.start, fragment.length));
+                            codepage::AnsiToWide(m_document->TextOf(item).data() + fragment.start, fragment.length));
         }
     }
     // One pen and brush for all bullets, recoloured per bullet.
