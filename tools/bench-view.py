@@ -7,7 +7,9 @@ page's download, side by side in one run, under wine64 and Xvfb:
                                         screens shown and to the whole page
                                         shown; the longest the window's
                                         thread was busy; peak memory above
-                                        the empty view's)
+                                        the view's before), in a fresh view
+                                        (cold) and in one that has shown a
+                                        200 KB page before (warm)
   curl -s -o /dev/null of /fault/bigheadline (100,000 items, 20 MB)
 
 The headline page is the one vantrel-pages writes from that service page.
@@ -74,31 +76,46 @@ def main():
         windows_path = "Z:" + page.replace("/", "\\")
         wine = [os.path.join(ROOT, "tools", "wine-run.sh"), loader, windows_path]
         curl = ["curl", "-s", "-o", "/dev/null", news + "/fault/bigheadline"]
+        # The earlier page: 200 KB of links from the page's middle, shown
+        # first in the warm runs, as the panes have shown pages before.
+        with open(page, "rb") as f:
+            f.seek(size // 2)
+            middle = f.read(200000)
+        middle = middle[middle.find(b"<p>"):middle.rfind(b">") + 1]
+        earlier = os.path.join(work, "out", "earlier.html")
+        with open(earlier, "wb") as f:
+            f.write(middle)
+        runs = {"cold": wine, "warm": wine + ["Z:" + earlier.replace("/", "\\")]}
         timed(wine)  # the first Wine process of a prefix pays for its start
-        firsts, loads, busy, peaks, privates, wine_runs, curls = [], [], [], [], [], [], []
-        for _ in range(rounds):  # interleaved, so both sides see the same machine
+        curls = []
+        results = {name: {key: [] for key in ("first", "whole", "busy", "peak", "private")} for name in runs}
+        for _ in range(rounds):  # interleaved, so every side sees the same machine
             elapsed, _ = timed(curl)
             curls.append(elapsed)
-            elapsed, out = timed(wine)
-            wine_runs.append(elapsed)
-            fields = dict(re.findall(r"(\w+)=([\d.]+)", out))
-            firsts.append(float(fields["first_ms"]) / 1000)
-            loads.append(float(fields["whole_ms"]) / 1000)
-            busy.append(float(fields["longest_message_ms"]) / 1000)
-            peaks.append(float(fields["peak_mib"]) - float(fields["baseline_mib"]))
-            privates.append(float(fields["private_mib"]) - float(fields["private_baseline_mib"]))
+            for name, command in runs.items():
+                _, out = timed(command)
+                fields = dict(re.findall(r"(\w+)=([\d.]+)", out))
+                result = results[name]
+                result["first"].append(float(fields["first_ms"]) / 1000)
+                result["whole"].append(float(fields["whole_ms"]) / 1000)
+                result["busy"].append(float(fields["longest_message_ms"]) / 1000)
+                result["peak"].append(float(fields["peak_mib"]) - float(fields["baseline_mib"]))
+                result["private"].append(float(fields["private_mib"]) - float(fields["private_baseline_mib"]))
         m = statistics.median
         print("headline page: %.1f MiB, %d rounds" % (size / 2**20, rounds))
-        print("view, first screens     median %7.1f ms  min %7.1f ms" % (1000 * m(firsts), 1000 * min(firsts)))
-        print("view, whole page        median %7.1f ms  min %7.1f ms" % (1000 * m(loads), 1000 * min(loads)))
-        print("curl of the 20 MB page  median %7.1f ms  min %7.1f ms" % (1000 * m(curls), 1000 * min(curls)))
-        print("whole wine process      median %7.1f ms" % (1000 * m(wine_runs)))
-        print("window thread busiest message: median %.1f ms, max %.1f ms" % (1000 * m(busy), 1000 * max(busy)))
-        print("first screens / curl: %.2fx   whole page / curl: %.2fx" % (m(firsts) / m(curls), m(loads) / m(curls)))
-        print("peak working set above the empty view's %.1f MiB = %.2fx the page (counts the mapped page file)" % (
-            max(peaks), max(peaks) * 2**20 / size))
-        print("peak private memory above the empty view's %.1f MiB = %.2fx the page" % (
-            max(privates), max(privates) * 2**20 / size))
+        print("curl of the 20 MB page      median %7.1f ms  min %7.1f ms" % (1000 * m(curls), 1000 * min(curls)))
+        for name, result in results.items():
+            what = "a fresh view" if name == "cold" else "after a 200 KB page"
+            print("%s (%s):" % (name, what))
+            for key, label in (("first", "first screens"), ("whole", "whole page")):
+                print("  %-13s median %7.1f ms  min %7.1f ms  = %.2fx curl" % (
+                    label, 1000 * m(result[key]), 1000 * min(result[key]), m(result[key]) / m(curls)))
+            print("  window thread busiest message: median %.1f ms, max %.1f ms" % (
+                1000 * m(result["busy"]), 1000 * max(result["busy"])))
+            print("  peak working set above the view's before: %.1f MiB = %.2fx the page (counts the mapped file)" % (
+                max(result["peak"]), max(result["peak"]) * 2**20 / size))
+            print("  peak private memory above the view's before: %.1f MiB = %.2fx the page" % (
+                max(result["private"]), max(result["private"]) * 2**20 / size))
         print("load average at the end: %.1f" % os.getloadavg()[0])
     finally:
         subprocess.run([os.path.join(ROOT, "tools", "service-ctl.sh"), "stop", work], stdout=subprocess.DEVNULL)

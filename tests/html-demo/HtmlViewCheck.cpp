@@ -8,7 +8,9 @@
 // Needs an X display under Wine; exits 0 when every check holds.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,6 +76,16 @@ int LeftmostLinkX(HWND view, int y) {
         if (!g_opened.empty()) return x;
     }
     return -1;
+}
+
+// The numbers of links "http://n.example/N.htm", in order.
+std::vector<int> LinkNumbers(const std::set<std::string>& links) {
+    std::vector<int> numbers;
+    const std::string prefix = "http://n.example/";
+    for (const std::string& link : links)
+        if (link.compare(0, prefix.size(), prefix) == 0) numbers.push_back(std::atoi(link.c_str() + prefix.size()));
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 HCURSOR CursorAt(HWND view, int x, int y) {
@@ -156,34 +168,24 @@ int main() {
         const std::string last = "http://n.example/" + std::to_string(kLinks - 1) + ".htm";
         WritePage(page, big);
         html::HtmlView::Navigate(view, page.c_str());
-        const UINT pageReady = html::PageReadyMessage();
-        // Only the first page-ready message is handled, so the whole page
-        // cannot come before the checks of its start.
-        bool started = false;
-        const DWORD start = ::GetTickCount();
-        while (!started && ::GetTickCount() - start < 30000) {
-            MSG message;
-            if (::PeekMessageA(&message, view, pageReady, pageReady, PM_REMOVE)) {
-                Check(reinterpret_cast<const html::LaidOutPage*>(message.lParam)->preview,
-                      "a large page's first screens come before the whole");
-                ::DispatchMessageA(&message);
-                started = true;
-            } else {
-                ::Sleep(5);
-            }
-        }
-        Check(started, "a large page's first screens are shown");
-        const std::set<std::string> top = ClickEverywhere(view, 4);
-        Check(top.count("http://n.example/0.htm") == 1 && top.count(last) == 0,
-              "the first screens show the page's first link");
+        // The whole page arrives as a posted message, which is left in the
+        // queue until the checks of its start are done.
+        Check(ClickEverywhere(view, 4).count("http://n.example/0.htm") == 1,
+              "a large page's first screens are shown at once, from its first link");
+        ::SendMessageA(view, WM_KEYDOWN, VK_END, 0);
+        const std::set<std::string> end = ClickEverywhere(view, 4);
+        Check(!end.empty() && LinkNumbers(end).back() < 1000, "only its first screens are there before the whole");
         Check(CursorAt(view, 2, 2) == ::LoadCursor(nullptr, IDC_APPSTARTING),
               "the pointer shows that the page is still being laid out");
+        ::SendMessageA(view, WM_KEYDOWN, VK_HOME, 0);
         ::SendMessageA(view, WM_KEYDOWN, VK_NEXT, 0);
         const std::set<std::string> scrolled = ClickEverywhere(view, 4);
         Check(!scrolled.empty() && scrolled.count("http://n.example/0.htm") == 0,
               "the reader can scroll through the first screens");
 
+        const UINT pageReady = html::PageReadyMessage();
         bool whole = false;
+        const DWORD start = ::GetTickCount();
         while (!whole && ::GetTickCount() - start < 30000) {
             MSG message;
             if (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -1,9 +1,9 @@
 // html-view-load FILE: how long the built-in HTML view takes to show a large
 // page file (over 1 MB, which the view lays out in the background), for
-// tools/bench-view.py. Creates a hidden view, navigates it to
-// FILE and runs the message loop until the whole page is in the view (a
-// large page arrives from its background layout as the view's registered
-// page-ready message: its first screens, then the whole). Prints one line:
+// tools/bench-view.py. Creates a hidden view, navigates it to FILE (which
+// shows the page's first screens) and runs the message loop until the whole
+// page is in the view (it arrives from its background layout as the view's
+// registered page-ready message). Prints one line:
 //   first_ms=<navigate to the first screens shown> whole_ms=<navigate to
 //   the whole page shown> longest_message_ms=<longest the window's thread
 //   was busy with one message> peak_mib=<peak working set>
@@ -31,8 +31,8 @@ double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: html-view-load FILE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: html-view-load FILE [EARLIER_FILE]\n");
         return 2;
     }
     const HINSTANCE instance = ::GetModuleHandleA(nullptr);
@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
     const HWND view = html::HtmlView::Create(frame, 1, rect, WS_CHILD | WS_VISIBLE);
     if (!view) return 1;
     const UINT pageReady = html::PageReadyMessage();
+    // A view that has shown a page before knows its fonts and most of
+    // their characters' widths, as the program's panes do after start-up.
+    if (argc == 3) html::HtmlView::Navigate(view, argv[2]);
 
     PROCESS_MEMORY_COUNTERS memory = {};
     memory.cb = sizeof memory;
@@ -59,11 +62,15 @@ int main(int argc, char** argv) {
     html::HtmlView::Navigate(view, argv[1]);
     ::QueryPerformanceCounter(&after);
     double longest = Milliseconds(start, after);
-    // The page file is large enough to be laid out in the background: it is
-    // shown when the view has handled its page-ready messages.
-    bool waiting = true;
-    bool firstShown = false;
+    // A large page's first screens are in the view when Navigate returns
+    // (the page has a height to scroll); the whole page comes from its
+    // background layout as the view's page-ready message.
+    SCROLLINFO scroll = {};
+    scroll.cbSize = sizeof scroll;
+    scroll.fMask = SIF_RANGE;
+    const bool firstShown = ::GetScrollInfo(view, SB_VERT, &scroll) && scroll.nMax > 0;
     LARGE_INTEGER first = after, whole = after;
+    bool waiting = true;
     const DWORD deadline = ::GetTickCount() + 60000;
     while (waiting && ::GetTickCount() < deadline) {
         MSG message;
@@ -71,21 +78,16 @@ int main(int argc, char** argv) {
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
             continue;
         }
-        const bool ready = message.message == pageReady;
-        const bool preview = ready && reinterpret_cast<const html::LaidOutPage*>(message.lParam)->preview;
         ::QueryPerformanceCounter(&before);
         ::DispatchMessageA(&message);
         ::QueryPerformanceCounter(&after);
         longest = std::max(longest, Milliseconds(before, after));
-        if (ready && !firstShown) {
-            first = after;
-            firstShown = true;
-        }
-        if (ready && !preview) {
+        if (message.message == pageReady) {
             whole = after;
             waiting = false;
         }
     }
+    if (!firstShown) first = whole;
     ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
     const double mebibyte = 1024.0 * 1024.0;
     std::printf(

@@ -655,6 +655,42 @@ TEST(HtmlLayout, LineBoxesAndGaps) {
     EXPECT_EQ(layout.height, 130);
 }
 
+// The first screens of a page are the whole layout's first lines, up to
+// the first break at or below the limit: the paragraph that crosses it is
+// laid out whole.
+TEST(HtmlLayout, FirstScreensAreTheWholeLayoutsStart) {
+    std::string page;
+    for (int i = 0; i < 40; ++i) page += "<p><a href=\"http://n.example/" + std::to_string(i) + "\">标题 title</a> 新华网";
+    const Document document = html::Parse(page);
+    // At 400 px a paragraph is one line, at 120 px two; lines are 20 px
+    // high with 10 px between paragraphs.
+    struct Case {
+        int width, stopBelow;
+        size_t lines;
+        int lastLink;
+    };
+    const Case cases[] = {{400, 1, 1, 0},   {400, 95, 4, 3},  {400, 300, 11, 10}, {120, 1, 2, 0},
+                          {120, 90, 4, 1},  {120, 91, 6, 2},  {120, 141, 8, 3}};
+    for (const Case& c : cases) {
+        FixedMeasurer measurer;
+        html::LayoutOptions options = Options(c.width);
+        const html::Layout whole = html::LayOut(document, measurer, options);
+        options.stopBelow = c.stopBelow;
+        const html::Layout start = html::LayOut(document, measurer, options);
+        const std::string name = std::to_string(c.width) + " px, stop below " + std::to_string(c.stopBelow);
+        ASSERT_EQ(start.lines.size(), c.lines) << name;
+        ASSERT_LT(start.lines.size(), whole.lines.size()) << name;
+        std::vector<std::string> wholeTexts = LineTexts(document, whole);
+        wholeTexts.resize(start.lines.size());
+        EXPECT_EQ(LineTexts(document, start), wholeTexts) << name;
+        for (size_t i = 0; i < start.lines.size(); ++i) EXPECT_EQ(start.lines[i].top, whole.lines[i].top) << name;
+        ASSERT_FALSE(start.linkAreas.empty()) << name;
+        EXPECT_EQ(start.linkAreas.back().link, c.lastLink) << name;
+        EXPECT_GE(start.height, c.stopBelow) << name;
+        EXPECT_EQ(start.height, start.lines.back().top + start.lines.back().height) << name;
+    }
+}
+
 // A hand-made document may hold sizes a page cannot: each font is still
 // measured once, and its lines are as high as its metrics.
 TEST(HtmlLayout, EachFontMeasuredOnce) {

@@ -89,6 +89,7 @@ public:
     }
 
     Layout Run();
+    Layout Finish();
 
 private:
     void AddUnits(size_t itemIndex);
@@ -229,9 +230,14 @@ Layout Layouter::Run() {
             m_bulletColor = item.style.color;
         }
         StartLine();
+        if (m_y >= m_options.stopBelow) return Finish();
     }
     Pack();
     if (!m_line.empty()) FinishLine(nullptr);
+    return Finish();
+}
+
+Layout Layouter::Finish() {
     m_layout.height = m_y + m_options.margin;
     return std::move(m_layout);
 }

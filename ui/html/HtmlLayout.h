@@ -8,6 +8,7 @@
 // A word wider than the line is cut where it has to be.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -34,6 +35,10 @@ struct LayoutOptions {
     int indentStep = 32;     // indent of one list level
     int paragraphGap = -1;   // space between paragraphs; -1: the pixel size of HTML size 3
     bool singleLine = false; // a marquee: one line of unlimited width, breaks ignored
+    // The first screens only: laying out stops at the first break at or
+    // below this y, so the lines reach at least that far (or are all there
+    // are), and they are the whole layout's first lines.
+    int stopBelow = INT_MAX;
 };
 
 struct Rect {

@@ -132,15 +132,6 @@ LaidOutPage MakePage(const PageRequest& request, TextMeasurer& measurer) {
 void MakePageInBackground(HWND hwnd, PageRequest request) {
     std::thread([hwnd, request]() {
         GdiMeasurer measurer;
-        if (!request.document) {
-            PageRequest start = request;
-            start.document = LoadPreview(request.path);
-            if (!start.document->items.empty()) {
-                LaidOutPage preview = MakePage(start, measurer);
-                preview.preview = true;
-                PostPage(hwnd, std::move(preview));
-            }
-        }
         PostPage(hwnd, MakePage(request, measurer));
     }).detach();
 }

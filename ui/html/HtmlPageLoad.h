@@ -2,8 +2,8 @@
 // parsed and laid out, on the window's thread for pages of the usual size
 // and on a thread of its own for large ones, which posts the result to the
 // view so that the window goes on painting and taking input meanwhile. A
-// large page's first screens are posted first, laid out from the start of
-// the file, so that the user reads while the rest is laid out.
+// large page's first screens are laid out at once from the start of the
+// file, so that the user reads while the rest is laid out.
 #pragma once
 
 #include <windows.h>
@@ -22,9 +22,9 @@ namespace html {
 const size_t kForegroundBytes = 1024 * 1024;
 const size_t kForegroundItems = 20000;
 
-// The start of a large page that is shown before the whole: on the
-// headline page (a link a line) about 86 lines, more than a maximised
-// window shows; read and laid out in milliseconds.
+// The most of a large page's start that is read for its first screens:
+// on the headline page (a link a line) about 86 lines, more than a
+// maximised window shows; read and parsed in a millisecond or two.
 const size_t kPreviewBytes = 16 * 1024;
 
 // A page laid out for one width.
@@ -33,7 +33,6 @@ struct LaidOutPage {
     Layout layout;
     int width = 0;
     unsigned generation = 0;  // of the request that asked for it
-    bool preview = false;     // the page's start; the whole page follows
 };
 
 // What a layout is asked for: the page file to read (document empty), or a
@@ -66,7 +65,6 @@ LaidOutPage MakePage(const PageRequest& request, TextMeasurer& measurer);
 
 // The same on a thread of its own with fonts of its own; the result is
 // posted to view with PageReadyMessage, or dropped when the view has gone.
-// A page file is posted twice: its preview first, then the whole page.
 void MakePageInBackground(HWND view, PageRequest request);
 
 }  // namespace html

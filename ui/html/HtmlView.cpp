@@ -59,7 +59,9 @@ void CHtmlViewWnd::OnNavigate(const char* path) {
         request.path = path;
         request.options = OptionsFor(false);
         m_loading = true;
+        PageRequest start = request;
         MakePageInBackground(m_hWnd, std::move(request));
+        ShowFirstScreens(std::move(start));
         return;
     }
     m_loading = false;
@@ -70,17 +72,30 @@ void CHtmlViewWnd::OnNavigate(const char* path) {
     m_inLayout = false;
 }
 
+// The first screens of a large page, from the start of its file, laid out
+// here with the view's own fonts, whose widths are mostly known by now,
+// while the whole page is laid out in the background.
+void CHtmlViewWnd::ShowFirstScreens(PageRequest start) {
+    start.document = LoadPreview(start.path);
+    if (start.document->items.empty() || start.document->marquee.present) return;
+    start.options.stopBelow = 2 * std::max(ClientHeight(), 1);
+    m_inLayout = true;
+    ShowPage(MakePage(start, m_measurer));
+    m_inLayout = false;
+    m_showingPreview = true;
+}
+
 void CHtmlViewWnd::OnPageReady(WPARAM generation, LaidOutPage* ready) {
     std::unique_ptr<LaidOutPage> page(ready);
     if (generation != m_generation) return;  // a later request replaced it
     // The whole page after its start: the reader stays where he is.
     const bool continues = m_showingPreview;
-    m_showingPreview = page->preview;
-    m_loading = page->preview;
+    m_showingPreview = false;
+    m_loading = false;
     m_inLayout = true;
     ShowPage(std::move(*page), continues);
     m_inLayout = false;
-    if (!m_loading && m_layoutWidth != static_cast<int>(ClientRect().right)) DoLayout();
+    if (m_layoutWidth != static_cast<int>(ClientRect().right)) DoLayout();
 }
 
 void CHtmlViewWnd::OnSize(int width, int) {

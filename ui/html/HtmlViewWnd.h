@@ -29,6 +29,7 @@ private:
 
     // Loading and layout
     void OnNavigate(const char* path);
+    void ShowFirstScreens(PageRequest start);
     void OnPageReady(WPARAM generation, LaidOutPage* ready);
     void OnSize(int width, int height);
     void OnNcDestroy();
