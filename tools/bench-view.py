@@ -9,7 +9,7 @@ page's download, side by side in one run, under wine64 and Xvfb:
                                         thread was busy; peak memory above
                                         the view's before), in a fresh view
                                         (cold) and in one that has shown a
-                                        200 KB page before (warm)
+                                        2 MB page before (warm)
   curl -s -o /dev/null of /fault/bigheadline (100,000 items, 20 MB)
 
 The headline page is the one vantrel-pages writes from that service page.
@@ -76,11 +76,11 @@ def main():
         windows_path = "Z:" + page.replace("/", "\\")
         wine = [os.path.join(ROOT, "tools", "wine-run.sh"), loader, windows_path]
         curl = ["curl", "-s", "-o", "/dev/null", news + "/fault/bigheadline"]
-        # The earlier page: 200 KB of links from the page's middle, shown
+        # The earlier page: 2 MB of links from the page's middle, shown
         # first in the warm runs, as the panes have shown pages before.
         with open(page, "rb") as f:
             f.seek(size // 2)
-            middle = f.read(200000)
+            middle = f.read(2000000)
         middle = middle[middle.find(b"<p>"):middle.rfind(b">") + 1]
         earlier = os.path.join(work, "out", "earlier.html")
         with open(earlier, "wb") as f:
@@ -105,7 +105,7 @@ def main():
         print("headline page: %.1f MiB, %d rounds" % (size / 2**20, rounds))
         print("curl of the 20 MB page      median %7.1f ms  min %7.1f ms" % (1000 * m(curls), 1000 * min(curls)))
         for name, result in results.items():
-            what = "a fresh view" if name == "cold" else "after a 200 KB page"
+            what = "a fresh view" if name == "cold" else "after a 2 MB page"
             print("%s (%s):" % (name, what))
             for key, label in (("first", "first screens"), ("whole", "whole page")):
                 print("  %-13s median %7.1f ms  min %7.1f ms  = %.2fx curl" % (

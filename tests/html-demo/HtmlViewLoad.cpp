@@ -49,7 +49,17 @@ int main(int argc, char** argv) {
     const UINT pageReady = html::PageReadyMessage();
     // A view that has shown a page before knows its fonts and most of
     // their characters' widths, as the program's panes do after start-up.
-    if (argc == 3) html::HtmlView::Navigate(view, argv[2]);
+    if (argc == 3) {
+        html::HtmlView::Navigate(view, argv[2]);
+        // A large earlier page comes whole from the background.
+        bool waiting = html::PageFileSize(argv[2]) > html::kForegroundBytes;
+        const DWORD deadline = ::GetTickCount() + 60000;
+        MSG message;
+        while (waiting && ::GetTickCount() < deadline && ::GetMessageA(&message, nullptr, 0, 0) > 0) {
+            ::DispatchMessageA(&message);
+            waiting = message.message != pageReady;
+        }
+    }
 
     PROCESS_MEMORY_COUNTERS memory = {};
     memory.cb = sizeof memory;
