@@ -73,9 +73,18 @@ bool BreakBetween(const Unit& a, const Unit& b) {
     return false;
 }
 
-struct Placed {
-    Unit unit;
+// Units placed on a line, joined as they are placed into the runs that
+// become its fragments: a run is text of one item, contiguous in it. The
+// blanks at its end are counted, so that a line drops them when it ends.
+struct PlacedRun {
+    uint32_t item = 0;
+    uint32_t start = 0;
+    uint32_t length = 0;  // 0: the blank that stands for a break on a single line
     int x = 0;
+    int width = 0;
+    uint32_t trailingLength = 0;  // of the blanks at its end
+    int trailingWidth = 0;
+    bool blanksOnly = true;
 };
 
 class Layouter {
@@ -113,6 +122,10 @@ private:
         MeasureMetrics(style, ascent, descent);
     }
     void MeasureMetrics(const TextStyle& style, int* ascent, int* descent);
+    // A width the measurer gives, never negative: x only grows along a line.
+    int Measure(const TextStyle& style, const char* text, size_t length) {
+        return std::max(0, m_measurer.Width(style, text, length));
+    }
 
     const Document& m_document;
     TextMeasurer& m_measurer;
@@ -120,7 +133,7 @@ private:
     Layout m_layout;
 
     std::vector<Unit> m_units;     // inline content up to the next break
-    std::vector<Placed> m_line;    // units on the line being filled
+    std::vector<PlacedRun> m_line;       // the line being filled
     int m_x = 0;
     int m_y = 0;
     int m_right = 0;
@@ -135,7 +148,9 @@ private:
     // The width of one double-byte character in the font of style, measured
     // once a font: a page of Chinese text is millions of characters of a few
     // thousand kinds.
-    int WideWidth(const TextStyle& style, const char* character);
+    int WideWidth(const TextStyle& style, int* widths, const char* character);
+    // The table of the font of style, or null for a size no page has.
+    int* WideWidths(const TextStyle& style);
     static const size_t kWideCodes = 128 * 192;  // lead 0x80..0xFF, trail 0x40..0xFF
     std::vector<int> m_wideWidths[7][2][2][2];    // size, bold, italic, underline
 
@@ -212,7 +227,7 @@ Layout Layouter::Run() {
                 Unit gap;
                 gap.item = static_cast<uint32_t>(i);
                 gap.kind = UnitKind::Space;
-                gap.width = m_measurer.Width(item.style, " ", 1);
+                gap.width = Measure(item.style, " ", 1);
                 m_units.push_back(gap);
             }
             continue;
@@ -246,9 +261,12 @@ void Layouter::AddUnits(size_t itemIndex) {
     const Item& item = m_document.items[itemIndex];
     const std::string_view text = m_document.TextOf(item);
     const unsigned char* leads = PairListLeads();
+    int* const wideWidths = WideWidths(item.style);
     size_t i = 0;
     while (i < text.size()) {
-        Unit unit;
+        // Filled where it lies: a unit made on the stack and copied in
+        // is read whole right after its fields were written one by one.
+        Unit& unit = m_units.emplace_back();
         unit.item = static_cast<uint32_t>(itemIndex);
         unit.start = static_cast<uint32_t>(i);
         unit.nowrap = item.style.nowrap;
@@ -256,12 +274,14 @@ void Layouter::AddUnits(size_t itemIndex) {
         if (text[i] == ' ') {
             unit.kind = UnitKind::Space;
             unit.length = 1;
+            unit.width = Measure(item.style, text.data() + i, 1);
         } else if (length == 2) {
             unit.kind = UnitKind::Wide;
             unit.length = 2;
             const unsigned char lists = leads[static_cast<unsigned char>(text[i])];
             unit.noBreakBefore = (lists & kInBeforeList) && InPairList(kNoBreakBeforeWide, text.data() + i);
             unit.noBreakAfter = (lists & kInAfterList) && InPairList(kNoBreakAfterWide, text.data() + i);
+            unit.width = WideWidth(item.style, wideWidths, text.data() + i);
         } else {
             unit.kind = UnitKind::Word;
             size_t end = i;
@@ -269,23 +289,26 @@ void Layouter::AddUnits(size_t itemIndex) {
             unit.length = static_cast<uint32_t>(end - i);
             unit.noBreakBefore = std::strchr(kNoBreakBeforeNarrow, text[i]) != nullptr;
             unit.noBreakAfter = std::strchr(kNoBreakAfterNarrow, text[end - 1]) != nullptr;
+            unit.width = Measure(item.style, text.data() + i, unit.length);
         }
-        unit.width = unit.kind == UnitKind::Wide ? WideWidth(item.style, text.data() + unit.start)
-                                                 : m_measurer.Width(item.style, text.data() + unit.start, unit.length);
-        m_units.push_back(unit);
         i += unit.length;
     }
 }
 
-int Layouter::WideWidth(const TextStyle& style, const char* character) {
-    const unsigned char lead = static_cast<unsigned char>(character[0]);
-    const unsigned char trail = static_cast<unsigned char>(character[1]);
-    if (style.size < 1 || style.size > 7 || lead < 0x80 || trail < 0x40) return m_measurer.Width(style, character, 2);
+int* Layouter::WideWidths(const TextStyle& style) {
+    if (style.size < 1 || style.size > 7) return nullptr;
     std::vector<int>& widths =
         m_wideWidths[style.size - 1][style.bold ? 1 : 0][style.italic ? 1 : 0][style.underline ? 1 : 0];
     if (widths.empty()) widths.assign(kWideCodes, INT_MIN);
+    return widths.data();
+}
+
+int Layouter::WideWidth(const TextStyle& style, int* widths, const char* character) {
+    const unsigned char lead = static_cast<unsigned char>(character[0]);
+    const unsigned char trail = static_cast<unsigned char>(character[1]);
+    if (!widths || lead < 0x80 || trail < 0x40) return Measure(style, character, 2);
     int& width = widths[(lead - 0x80u) * 192u + (trail - 0x40u)];
-    if (width == INT_MIN) width = m_measurer.Width(style, character, 2);
+    if (width == INT_MIN) width = Measure(style, character, 2);
     return width;
 }
 
@@ -325,7 +348,28 @@ void Layouter::Pack() {
 }
 
 void Layouter::PlaceUnit(const Unit& unit) {
-    m_line.push_back({unit, m_x});
+    const bool blank = unit.kind == UnitKind::Space;
+    if (!m_line.empty() && unit.length > 0) {
+        PlacedRun& last = m_line.back();
+        if (last.length > 0 && last.item == unit.item && last.start + last.length == unit.start) {
+            last.length += unit.length;
+            last.width += unit.width;
+            last.trailingLength = blank ? last.trailingLength + unit.length : 0;
+            last.trailingWidth = blank ? last.trailingWidth + unit.width : 0;
+            last.blanksOnly = last.blanksOnly && blank;
+            m_x += unit.width;
+            return;
+        }
+    }
+    PlacedRun& run = m_line.emplace_back();
+    run.item = unit.item;
+    run.start = unit.start;
+    run.length = unit.length;
+    run.x = m_x;
+    run.width = unit.width;
+    run.trailingLength = blank ? unit.length : 0;
+    run.trailingWidth = blank ? unit.width : 0;
+    run.blanksOnly = blank;
     m_x += unit.width;
 }
 
@@ -338,10 +382,10 @@ void Layouter::SplitWord(const Unit& unit) {
     const size_t end = unit.start + unit.length;
     while (start < end) {
         size_t fit = start + CharLength(m_leads, text, start);
-        int fitWidth = m_measurer.Width(item.style, text.data() + start, fit - start);
+        int fitWidth = Measure(item.style, text.data() + start, fit - start);
         while (fit < end) {
             const size_t next = fit + CharLength(m_leads, text, fit);
-            const int width = m_measurer.Width(item.style, text.data() + start, next - start);
+            const int width = Measure(item.style, text.data() + start, next - start);
             if (m_x + width > m_right) break;
             fit = next;
             fitWidth = width;
@@ -365,7 +409,17 @@ void Layouter::SplitWord(const Unit& unit) {
 }
 
 void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
-    while (!m_line.empty() && m_line.back().unit.kind == UnitKind::Space) m_line.pop_back();
+    // The blanks at the line's end go.
+    while (!m_line.empty()) {
+        PlacedRun& last = m_line.back();
+        if (last.blanksOnly) {
+            m_line.pop_back();
+            continue;
+        }
+        last.length -= last.trailingLength;
+        last.width -= last.trailingWidth;
+        break;
+    }
     if (m_line.empty() && !emptyLineStyle) return;
 
     int ascent = 0, descent = 0;
@@ -374,9 +428,9 @@ void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
     } else {
         // A line's units come in runs of one item: one look-up a run.
         uint32_t measured = UINT32_MAX;
-        for (const Placed& placed : m_line) {
-            if (placed.unit.item == measured) continue;
-            measured = placed.unit.item;
+        for (const PlacedRun& run : m_line) {
+            if (run.item == measured) continue;
+            measured = run.item;
             int a = 0, d = 0;
             MetricsOf(m_document.items[measured].style, &a, &d);
             ascent = std::max(ascent, a);
@@ -394,26 +448,19 @@ void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
     line.firstLinkArea = static_cast<uint32_t>(m_layout.linkAreas.size());
 
     int lineRight = Left();
-    for (const Placed& placed : m_line) {
-        lineRight = std::max(lineRight, placed.x + placed.unit.width);
-        if (placed.unit.length == 0) continue;  // the blank that stands for a break on a single line
-        Fragment* last = m_layout.fragments.size() > line.firstFragment ? &m_layout.fragments.back() : nullptr;
-        if (last && last->item == placed.unit.item && last->start + last->length == placed.unit.start &&
-            last->x + last->width == placed.x) {
-            last->length += placed.unit.length;
-            last->width += placed.unit.width;
-        } else {
-            int a = 0, d = 0;
-            MetricsOf(m_document.items[placed.unit.item].style, &a, &d);
-            Fragment fragment;
-            fragment.item = placed.unit.item;
-            fragment.start = placed.unit.start;
-            fragment.length = placed.unit.length;
-            fragment.x = placed.x;
-            fragment.y = line.baseline - a;
-            fragment.width = placed.unit.width;
-            m_layout.fragments.push_back(fragment);
-        }
+    for (const PlacedRun& run : m_line) {
+        lineRight = std::max(lineRight, run.x + run.width);
+        if (run.length == 0) continue;  // the blank that stands for a break on a single line
+        int a = 0, d = 0;
+        MetricsOf(m_document.items[run.item].style, &a, &d);
+        Fragment fragment;
+        fragment.item = run.item;
+        fragment.start = run.start;
+        fragment.length = run.length;
+        fragment.x = run.x;
+        fragment.y = line.baseline - a;
+        fragment.width = run.width;
+        m_layout.fragments.push_back(fragment);
     }
     line.fragmentCount = static_cast<uint32_t>(m_layout.fragments.size() - line.firstFragment);
 
@@ -438,7 +485,7 @@ void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
 
     if (m_bullet && !m_line.empty()) {
         Bullet bullet;
-        const int size = FontPixelSize(m_document.items[m_line.front().unit.item].style.size);
+        const int size = FontPixelSize(m_document.items[m_line.front().item].style.size);
         bullet.diameter = std::max(4, size / 3);
         bullet.x = Left() - std::max(bullet.diameter, m_options.indentStep / 2);
         bullet.y = line.baseline - ascent * 3 / 8;
