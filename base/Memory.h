@@ -1,7 +1,29 @@
-// Asks the system to back a large buffer with huge pages where it can: a
-// 20 MB page otherwise costs thousands of page faults as it fills.
+// Large buffers filled as a page is read: each page of memory the system
+// brings in on first touch costs a fault, and a 20 MB page otherwise costs
+// thousands of them as it fills.
 #pragma once
 
 #include <cstddef>
 
+// Brings in the pages of [data, data + length) at once where the system
+// allows it; a hint, nothing changes in the bytes.
+void BringInPages(const void* data, size_t length);
+
+// For a buffer about to be filled whole: huge pages where the system has
+// them, and its pages brought in at once.
 void AdviseLargeBuffer(const void* data, size_t length);
+
+// A buffer reserved for the most it may hold, filled part by part: its
+// pages are brought in a stretch ahead of the writes, twice as far as it
+// grew since the last call, so that what a page leaves unused stays
+// untouched.
+class PagesAhead {
+public:
+    // data and capacity are the buffer's reserve, used what it holds now.
+    void Keep(const void* data, size_t used, size_t capacity);
+
+private:
+    const char* m_base = nullptr;
+    size_t m_ready = 0;     // bytes from m_base whose pages are in
+    size_t m_lastUsed = 0;
+};

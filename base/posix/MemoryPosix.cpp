@@ -5,6 +5,18 @@
 
 #include "base/Memory.h"
 
+void BringInPages(const void* data, size_t length) {
+#ifdef MADV_POPULATE_WRITE
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(data) + length + page - 1) & ~(page - 1);
+    if (data && last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)length;
+#endif
+}
+
 void AdviseLargeBuffer(const void* data, size_t length) {
 #ifdef MADV_HUGEPAGE
     const uintptr_t huge = 2u << 20;
@@ -12,17 +24,6 @@ void AdviseLargeBuffer(const void* data, size_t length) {
     const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + length) & ~(huge - 1);
     if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 #endif
-#ifdef MADV_POPULATE_WRITE
-    // The parts outside whole huge pages would otherwise fault a 4 KiB page
-    // at a time (hundreds of faults at the buffer's two ends): the system
-    // fills the whole range in one call instead.
-    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t first = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(data) + length + page - 1) & ~(page - 1);
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-#endif
-#if !defined(MADV_HUGEPAGE) && !defined(MADV_POPULATE_WRITE)
-    (void)data;
-    (void)length;
-#endif
+    // The ends outside whole huge pages would still fault 4 KiB at a time.
+    BringInPages(data, length);
 }

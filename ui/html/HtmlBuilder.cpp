@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/LeadBytes.h"
+#include "base/Memory.h"
 #include "ui/html/HtmlEntities.h"
 #include "ui/html/HtmlText.h"
 #include "ui/html/HtmlTokenizer.h"
@@ -147,6 +148,16 @@ public:
     void StartTag(Tag tag, const TagAttributes& attributes);
     void EndTag(Tag tag);
     bool Stopped() const { return m_stopped; }
+    // Brings in the memory the next part of a large page will be written
+    // to, before it is written (a fault a page costs more than the writing).
+    void KeepPagesAhead() {
+        const Document& d = m_document;
+        m_itemsAhead.Keep(d.items.data(), d.items.size() * sizeof(Item), d.items.capacity() * sizeof(Item));
+        m_textAhead.Keep(d.text.data(), d.text.size(), d.text.capacity());
+        m_linkBytesAhead.Keep(d.links.Bytes().data(), d.links.Bytes().size(), d.links.Bytes().capacity());
+        m_linkEndsAhead.Keep(d.links.Ends().data(), d.links.Ends().size() * sizeof(uint32_t),
+                             d.links.Ends().capacity() * sizeof(uint32_t));
+    }
     // The text and the attribute values share one cache of references.
     EntityText& Entities() { return m_entities; }
     Document Finish() {
@@ -176,6 +187,7 @@ private:
     void Stop() { m_document.truncated = true; m_stopped = true; }
 
     Limits m_limits;
+    PagesAhead m_itemsAhead, m_textAhead, m_linkBytesAhead, m_linkEndsAhead;
     bool m_stopped = false;
     EntityText m_entities;
 
@@ -622,7 +634,16 @@ Document Parse(const char* data, size_t length, const Limits& limits) {
     Tokenizer tokenizer(data, length);
     Builder builder(data ? length : 0, limits);
     Token token;
+    // Every so much of the page read, the builder's memory is brought in
+    // for what the next stretch will write.
+    const size_t kStretch = 256 * 1024;
+    size_t nextStretch = length > kStretch ? 0 : SIZE_MAX;
     while (!builder.Stopped() && tokenizer.Next(&token)) {
+        const size_t at = token.data >= data ? static_cast<size_t>(token.data - data) : 0;
+        if (at >= nextStretch) {
+            builder.KeepPagesAhead();
+            nextStretch = at + kStretch;
+        }
         switch (token.kind) {
             case TokenKind::Text:
                 builder.Text(token.data, token.length);

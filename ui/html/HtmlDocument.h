@@ -71,6 +71,10 @@ class StringList {
 public:
     size_t size() const { return m_ends.size(); }
     bool empty() const { return m_ends.empty(); }
+    // The two buffers behind the list (the builder brings their pages in
+    // ahead of its writes).
+    const std::string& Bytes() const { return m_bytes; }
+    const std::vector<uint32_t>& Ends() const { return m_ends; }
     std::string_view operator[](size_t i) const {
         const uint32_t start = i == 0 ? 0 : m_ends[i - 1];
         return std::string_view(m_bytes.data() + start, m_ends[i] - start);

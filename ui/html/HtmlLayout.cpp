@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/LeadBytes.h"
+#include "base/Memory.h"
 
 namespace html {
 
@@ -99,6 +100,14 @@ public:
 
     Layout Run();
     Layout Finish();
+    void KeepPagesAhead() {
+        m_fragmentsAhead.Keep(m_layout.fragments.data(), m_layout.fragments.size() * sizeof(Fragment),
+                              m_layout.fragments.capacity() * sizeof(Fragment));
+        m_linesAhead.Keep(m_layout.lines.data(), m_layout.lines.size() * sizeof(LineBox),
+                          m_layout.lines.capacity() * sizeof(LineBox));
+        m_linkAreasAhead.Keep(m_layout.linkAreas.data(), m_layout.linkAreas.size() * sizeof(LinkArea),
+                              m_layout.linkAreas.capacity() * sizeof(LinkArea));
+    }
 
 private:
     void AddUnits(size_t itemIndex);
@@ -131,6 +140,7 @@ private:
     TextMeasurer& m_measurer;
     LayoutOptions m_options;
     Layout m_layout;
+    PagesAhead m_fragmentsAhead, m_linesAhead, m_linkAreasAhead;
 
     std::vector<Unit> m_units;     // inline content up to the next break
     std::vector<PlacedRun> m_line;       // the line being filled
@@ -214,7 +224,14 @@ Layout Layouter::Run() {
     m_layout.fragments.reserve(texts);
     m_layout.lines.reserve(items.size() - texts + 1);
     m_layout.linkAreas.reserve(linked);
+    // A large page's boxes: their memory brought in a stretch ahead.
+    const size_t kStretch = 4096;
+    size_t nextStretch = items.size() > kStretch ? 0 : SIZE_MAX;
     for (size_t i = 0; i < items.size(); ++i) {
+        if (i >= nextStretch) {
+            KeepPagesAhead();
+            nextStretch = i + kStretch;
+        }
         const Item& item = items[i];
         if (item.kind == ItemKind::Text) {
             AddUnits(i);
