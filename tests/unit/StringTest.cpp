@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
+#include "base/ByteFind.h"
 #include "base/String.h"
 #include "tests/support/ReferenceFind.h"
 
@@ -102,4 +104,20 @@ TEST(StringReverseFind, StepsByCharacter) {
     EXPECT_EQ(Make("C:\\dir\\\xD5\x5C").ReverseFind('\\'), 6);
     EXPECT_EQ(Make("C:\\a\\b").ReverseFind('\\'), 4);
     EXPECT_EQ(Make("name").ReverseFind('\\'), -1);
+}
+
+// FindByte answers as memchr does, wherever the byte lies against the
+// 16-byte blocks it reads, for bytes of either sign and for zero.
+TEST(FindByte, AnswersAsMemchr) {
+    for (const char wanted : {'<', '\0', static_cast<char>(0xFE)}) {
+        for (size_t length = 0; length <= 40; ++length) {
+            for (size_t at = 0; at <= length; ++at) {  // at == length: not there
+                std::string data(length, 'x');
+                if (at < length) data[at] = wanted;
+                if (at + 3 < length) data[at + 3] = wanted;  // a later one is not found first
+                const void* expected = std::memchr(data.data(), wanted, length);
+                EXPECT_EQ(FindByte(data.data(), wanted, length), expected) << "length " << length << " at " << at;
+            }
+        }
+    }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/ByteFind.h"
 #include "base/LeadBytes.h"
 #include "base/Memory.h"
 #include "ui/html/HtmlEntities.h"
@@ -108,7 +109,7 @@ public:
                 // their own decoded text.
                 const char* raw = attribute.value;
                 const size_t length = attribute.valueLength;
-                if (std::memchr(raw, '&', length) || std::memchr(raw, 0, length))
+                if (FindByte(raw, '&', length) || FindByte(raw, 0, length))
                     *value = m_entities.DecodeValue(raw, length);
                 else
                     value->assign(raw, length);
@@ -230,8 +231,8 @@ void Builder::Text(const char* data, size_t length) {
             }
             continue;
         }
-        const void* amp = std::memchr(data + pos, '&', length - pos);
-        const size_t end = amp ? static_cast<size_t>(static_cast<const char*>(amp) - data) : length;
+        const char* amp = FindByte(data + pos, '&', length - pos);
+        const size_t end = amp ? static_cast<size_t>(amp - data) : length;
         EmitRun(data + pos, end - pos);
         pos = end;
     }

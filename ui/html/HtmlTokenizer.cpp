@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/ByteFind.h"
 #include "ui/html/HtmlText.h"
 
 namespace html {
@@ -37,9 +38,9 @@ Scan ScanAttribute(const char* data, size_t length, size_t* at, RawAttribute* at
         attribute->hasValue = true;
         const char quote = data[j];
         if (quote == '"' || quote == '\'') {
-            const void* close = std::memchr(data + j + 1, quote, length - j - 1);
+            const char* close = FindByte(data + j + 1, quote, length - j - 1);
             if (!close) return Scan::InputEnd;
-            const size_t valueEnd = static_cast<size_t>(static_cast<const char*>(close) - data);
+            const size_t valueEnd = static_cast<size_t>(close - data);
             attribute->value = data + j + 1;
             attribute->valueLength = valueEnd - (j + 1);
             i = valueEnd + 1;
@@ -69,8 +70,8 @@ bool Tokenizer::Next(Token* token) {
             if (Markup(token)) return true;
             continue;
         }
-        const void* lt = std::memchr(m_data + m_pos, '<', m_length - m_pos);
-        const size_t end = lt ? static_cast<size_t>(static_cast<const char*>(lt) - m_data) : m_length;
+        const char* lt = FindByte(m_data + m_pos, '<', m_length - m_pos);
+        const size_t end = lt ? static_cast<size_t>(lt - m_data) : m_length;
         *token = Token();
         token->kind = TokenKind::Text;
         token->data = m_data + m_pos;
@@ -102,8 +103,8 @@ bool Tokenizer::Markup(Token* token) {
     }
     if (c == '!' || c == '?' || (c == '/' && next + 1 < m_length && !IsAsciiAlpha(byte(next + 1)))) {
         // Declarations, processing instructions and "</" without a name: to '>'.
-        const void* gt = std::memchr(m_data + next, '>', m_length - next);
-        m_pos = gt ? static_cast<size_t>(static_cast<const char*>(gt) - m_data) + 1 : m_length;
+        const char* gt = FindByte(m_data + next, '>', m_length - next);
+        m_pos = gt ? static_cast<size_t>(gt - m_data) + 1 : m_length;
         return false;
     }
     const bool end = c == '/';
@@ -145,9 +146,9 @@ void Tokenizer::SkipRawText() {
     const size_t nameLength = std::strlen(name);
     size_t i = m_pos;
     while (i < m_length) {
-        const void* lt = std::memchr(m_data + i, '<', m_length - i);
+        const char* lt = FindByte(m_data + i, '<', m_length - i);
         if (!lt) break;
-        i = static_cast<size_t>(static_cast<const char*>(lt) - m_data);
+        i = static_cast<size_t>(lt - m_data);
         if (i + 2 + nameLength <= m_length && m_data[i + 1] == '/' && NameIs(m_data + i + 2, nameLength, name)) {
             const size_t after = i + 2 + nameLength;
             const unsigned char next = after < m_length ? static_cast<unsigned char>(m_data[after]) : 0;
