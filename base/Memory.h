@@ -19,8 +19,15 @@ void AdviseLargeBuffer(const void* data, size_t length);
 // untouched.
 class PagesAhead {
 public:
-    // data and capacity are the buffer's reserve, used what it holds now.
+    // data and capacity are the buffer's reserve, used what it holds now,
+    // in bytes.
     void Keep(const void* data, size_t used, size_t capacity);
+    // The same for a std::vector or std::string.
+    template <class Buffer>
+    void Keep(const Buffer& buffer) {
+        const size_t each = sizeof(typename Buffer::value_type);
+        Keep(buffer.data(), buffer.size() * each, buffer.capacity() * each);
+    }
 
 private:
     const char* m_base = nullptr;

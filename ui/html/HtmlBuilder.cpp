@@ -152,12 +152,10 @@ public:
     // Brings in the memory the next part of a large page will be written
     // to, before it is written (a fault a page costs more than the writing).
     void KeepPagesAhead() {
-        const Document& d = m_document;
-        m_itemsAhead.Keep(d.items.data(), d.items.size() * sizeof(Item), d.items.capacity() * sizeof(Item));
-        m_textAhead.Keep(d.text.data(), d.text.size(), d.text.capacity());
-        m_linkBytesAhead.Keep(d.links.Bytes().data(), d.links.Bytes().size(), d.links.Bytes().capacity());
-        m_linkEndsAhead.Keep(d.links.Ends().data(), d.links.Ends().size() * sizeof(uint32_t),
-                             d.links.Ends().capacity() * sizeof(uint32_t));
+        m_itemsAhead.Keep(m_document.items);
+        m_textAhead.Keep(m_document.text);
+        m_linkBytesAhead.Keep(m_document.links.Bytes());
+        m_linkEndsAhead.Keep(m_document.links.Ends());
     }
     // The text and the attribute values share one cache of references.
     EntityText& Entities() { return m_entities; }

@@ -100,16 +100,14 @@ public:
 
     Layout Run();
     Layout Finish();
-    void KeepPagesAhead() {
-        m_fragmentsAhead.Keep(m_layout.fragments.data(), m_layout.fragments.size() * sizeof(Fragment),
-                              m_layout.fragments.capacity() * sizeof(Fragment));
-        m_linesAhead.Keep(m_layout.lines.data(), m_layout.lines.size() * sizeof(LineBox),
-                          m_layout.lines.capacity() * sizeof(LineBox));
-        m_linkAreasAhead.Keep(m_layout.linkAreas.data(), m_layout.linkAreas.size() * sizeof(LinkArea),
-                              m_layout.linkAreas.capacity() * sizeof(LinkArea));
-    }
 
 private:
+    // The boxes' memory brought in ahead of their writes, as the model's.
+    void KeepPagesAhead() {
+        m_fragmentsAhead.Keep(m_layout.fragments);
+        m_linesAhead.Keep(m_layout.lines);
+        m_linkAreasAhead.Keep(m_layout.linkAreas);
+    }
     void AddUnits(size_t itemIndex);
     void Pack();
     void PlaceUnit(const Unit& unit);
@@ -143,7 +141,7 @@ private:
     PagesAhead m_fragmentsAhead, m_linesAhead, m_linkAreasAhead;
 
     std::vector<Unit> m_units;     // inline content up to the next break
-    std::vector<PlacedRun> m_line;       // the line being filled
+    std::vector<PlacedRun> m_line;  // the line being filled
     int m_x = 0;
     int m_y = 0;
     int m_right = 0;
