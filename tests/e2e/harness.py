@@ -517,24 +517,28 @@ class Harness:
                 args.append(";")
             args.extend(str(part) for part in command)
         log_path = os.path.join(self.work, "driver.log")
-        for attempt in (1, 2):
+        # Wine's own errors go to the log, so that a run Wine cuts short says why.
+        env = dict(self.env(), WINEDEBUG="-all,err+all")
+        attempts = 3
+        for attempt in range(1, attempts + 1):
             with tempfile.TemporaryFile() as out, open(log_path, "ab") as log:
                 start = log.tell()
                 # A file, not a pipe: no Wine process that inherits it can keep us waiting.
-                rc = subprocess.call(["wine", self.driver_exe] + args, env=self.env(), cwd=self.work,
+                rc = subprocess.call(["wine", self.driver_exe] + args, env=env, cwd=self.work,
                                      stdin=subprocess.DEVNULL, stdout=out, stderr=log, timeout=timeout)
                 out.seek(0)
                 lines = [line for line in out.read().decode("utf-8").splitlines() if line.strip()]
             # The driver reports every failure of its own on stdout before it
             # exits with 1, so a silent 1 is Wine not running it: no command
             # ran, and running them again is safe.
-            if rc != 1 or lines or attempt == 2:
+            if rc != 1 or lines or attempt == attempts:
                 break
             with open(log_path, "rb") as log:
                 log.seek(start)
                 said = log.read().decode("utf-8", "replace").strip()
             sys.stderr.write("\n  e2e-driver did not run (Wine exited with 1%s); once more\n" % (
                 ": " + said[-500:] if said else ", saying nothing"))
+            time.sleep(0.5)  # whatever kept Wine from starting it may last a moment
         results = [json.loads(line) for line in lines]
         for result in results:
             if "error" in result:
