@@ -3,35 +3,19 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "skin/Owned.h"
 
 namespace skin {
 
-template <typename Handle>
-class GdiObject {
-public:
-    explicit GdiObject(Handle handle = nullptr) : m_handle(handle) {}
-    ~GdiObject() { reset(); }
-    GdiObject(GdiObject&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
-    GdiObject& operator=(GdiObject&& other) noexcept {
-        if (this != &other) {
-            reset();
-            m_handle = std::exchange(other.m_handle, nullptr);
-        }
-        return *this;
-    }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-
-    Handle get() const { return m_handle; }
-    void reset(Handle handle = nullptr) {
-        if (m_handle) ::DeleteObject(m_handle);
-        m_handle = handle;
-    }
-
-private:
-    Handle m_handle;
+template <typename Object>
+struct GdiObjectTraits {
+    using Handle = Object;
+    static Object Empty() { return nullptr; }
+    static bool IsValid(Object object) { return object != nullptr; }
+    static void Release(Object object) { ::DeleteObject(object); }
 };
+template <typename Object>
+using GdiObject = Owned<GdiObjectTraits<Object>>;
 
 using Brush = GdiObject<HBRUSH>;
 using Pen = GdiObject<HPEN>;

@@ -43,6 +43,16 @@ std::string Convert(const char* to, const char* from, const char* in, size_t len
     return out;
 }
 
+// One UTF-16 unit as the UTF-16LE bytes iconv reads and writes, and back.
+void AppendUnit(uint16_t unit, std::string* utf16le) {
+    *utf16le += static_cast<char>(unit & 0xFF);
+    *utf16le += static_cast<char>(unit >> 8);
+}
+
+uint16_t UnitAt(const char* utf16le) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(utf16le[0]) | (static_cast<unsigned char>(utf16le[1]) << 8));
+}
+
 const uint16_t kReplacement = 0xFFFD;
 
 // UTF-8 to UTF-16 as MultiByteToWideChar(CP_UTF8) does it: each invalid
@@ -56,10 +66,7 @@ const uint16_t kReplacement = 0xFFFD;
 std::string Utf8ToUtf16(const unsigned char* in, size_t length) {
     std::string units;
     units.reserve(2 * length);
-    const auto push = [&units](uint32_t unit) {
-        units += static_cast<char>(unit & 0xFF);
-        units += static_cast<char>(unit >> 8);
-    };
+    const auto push = [&units](uint32_t unit) { AppendUnit(static_cast<uint16_t>(unit), &units); };
     size_t i = 0;
     while (i < length) {
         const unsigned char lead = in[i++];
@@ -127,10 +134,6 @@ const ExtraForm* FindExtraForm(uint16_t unit) {
     return found == end || found->unit != unit ? nullptr : found;
 }
 
-uint16_t UnitAt(const char* utf16le) {
-    return static_cast<uint16_t>(static_cast<unsigned char>(utf16le[0]) | (static_cast<unsigned char>(utf16le[1]) << 8));
-}
-
 // The form of one UTF-16 unit that glibc's GBK lacks, '?' where code page
 // 936 has none either (a lone surrogate, each half of a pair), as
 // WideCharToMultiByte gives it.
@@ -172,10 +175,7 @@ CString WideToAnsi(const char16_t* text, size_t length, bool* exact) {
     if (exact) *exact = true;
     std::string units;
     units.reserve(2 * length);
-    for (size_t i = 0; i < length; ++i) {
-        units += static_cast<char>(text[i] & 0xFF);
-        units += static_cast<char>(text[i] >> 8);
-    }
+    for (size_t i = 0; i < length; ++i) AppendUnit(text[i], &units);
     bool lost = false;
     const std::string ansi = Convert("GBK", "UCS-2LE", units.data(), units.size(), [&lost](const char* at, size_t, std::string* out) {
         // Of the forms glibc lacks only the user-defined area's are the

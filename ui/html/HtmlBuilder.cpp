@@ -638,7 +638,7 @@ Document Parse(const char* data, size_t length, const Limits& limits) {
     const size_t kStretch = 256 * 1024;
     size_t nextStretch = length > kStretch ? 0 : SIZE_MAX;
     while (!builder.Stopped() && tokenizer.Next(&token)) {
-        const size_t at = token.data >= data ? static_cast<size_t>(token.data - data) : 0;
+        const size_t at = static_cast<size_t>(token.data - data);  // tokens lie in the page
         if (at >= nextStretch) {
             builder.KeepPagesAhead();
             nextStretch = at + kStretch;

@@ -12,39 +12,23 @@ namespace html {
 
 namespace {
 
-// Reads up to limit bytes of the file at path; cut is set when the file is
-// longer. False (and nothing read) when it cannot be read.
-bool ReadPageFile(const char* path, size_t limit, std::string* data, bool* cut) {
-    *cut = false;
-    const scoped::KernelHandle handle(::CreateFileA(path, GENERIC_READ,
-                                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle) return false;
-    const HANDLE file = handle.Get();
-    LARGE_INTEGER size = {};
-    if (::GetFileSizeEx(file, &size) && size.QuadPart > 0)
-        data->reserve(static_cast<size_t>(std::min<ULONGLONG>(static_cast<ULONGLONG>(size.QuadPart), limit)));
-    bool ok = true;
+// Reads length bytes of an open file from its start (fewer if it has
+// become shorter). False, and nothing read, when the system fails the read.
+bool ReadStart(HANDLE file, size_t length, std::string* data) {
+    data->resize(length);
+    size_t done = 0;
     const size_t kChunk = 1024 * 1024;
-    while (data->size() < limit) {
-        const size_t old = data->size();
-        const DWORD want = static_cast<DWORD>(std::min(kChunk, limit - old));
-        data->resize(old + want);
+    while (done < length) {
         DWORD got = 0;
-        if (!::ReadFile(file, &(*data)[old], want, &got, nullptr)) {
-            ok = false;
-            got = 0;
+        if (!::ReadFile(file, &(*data)[done], static_cast<DWORD>(std::min(kChunk, length - done)), &got, nullptr)) {
+            data->clear();
+            return false;
         }
-        data->resize(old + got);
         if (got == 0) break;
+        done += got;
     }
-    if (ok && data->size() >= limit) {
-        char probe;
-        DWORD got = 0;
-        *cut = ::ReadFile(file, &probe, 1, &got, nullptr) && got == 1;
-    }
-    if (!ok) data->clear();
-    return ok;
+    data->resize(done);
+    return true;
 }
 
 // The length of a page cut at a limit: up to its last whole tag, not inside
@@ -70,14 +54,16 @@ std::shared_ptr<Document> ReadDocument(const std::string& path, size_t limit, bo
     const size_t length = longer ? limit : static_cast<size_t>(size.QuadPart);
     const scoped::KernelHandle mapping(::CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
     const scoped::FileView view(mapping ? ::MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, length) : nullptr);
-    if (view) {
-        const char* data = static_cast<const char*>(view.Get());
-        *cut = longer;
-        return std::make_shared<Document>(Parse(data, longer ? CutAtLastTag(data, length) : length));
+    const char* data = static_cast<const char*>(view.Get());
+    size_t available = length;
+    std::string copy;  // only where the file cannot be mapped
+    if (!data) {
+        if (!ReadStart(file.Get(), length, &copy)) return std::make_shared<Document>();
+        data = copy.data();
+        available = copy.size();
     }
-    std::string page;
-    if (!ReadPageFile(path.c_str(), limit, &page, cut)) return std::make_shared<Document>();
-    return std::make_shared<Document>(Parse(page.data(), *cut ? CutAtLastTag(page.data(), page.size()) : page.size()));
+    *cut = longer;
+    return std::make_shared<Document>(Parse(data, longer ? CutAtLastTag(data, available) : available));
 }
 
 void PostPage(HWND view, LaidOutPage page) {
