@@ -1,6 +1,8 @@
 // The built-in HTML view's model and layout on arbitrary page text: no
 // crash, limits kept, and a layout whose pieces all point into the document.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -44,12 +46,13 @@ void CheckLayout(const html::Document& document, const html::Layout& layout) {
     for (const html::LineBox& line : layout.lines) {
         Check(line.firstFragment <= layout.fragments.size() &&
               line.fragmentCount <= layout.fragments.size() - line.firstFragment);
-        Check(line.firstLinkArea <= layout.linkAreas.size() &&
-              line.linkAreaCount <= layout.linkAreas.size() - line.firstLinkArea);
+        // Left to right without overlap: the hit test looks them up by x.
+        for (uint32_t f = 1; f < line.fragmentCount; ++f) {
+            const html::Fragment& before = layout.fragments[line.firstFragment + f - 1];
+            Check(before.x + before.width <= layout.fragments[line.firstFragment + f].x);
+        }
     }
-    for (const html::LinkArea& area : layout.linkAreas)
-        Check(area.link >= 0 && static_cast<size_t>(area.link) < document.links.size());
-    const int link = html::LinkAt(layout, layout.width / 2, layout.height / 2);
+    const int link = html::LinkAt(document, layout, layout.width / 2, layout.height / 2);
     Check(link >= -1 && link < static_cast<int>(document.links.size()));
 }
 
@@ -76,6 +79,37 @@ void CheckTokens(const char* page, size_t size) {
     }
 }
 
+// Whether two models are the same, item for item.
+bool SameDocument(const html::Document& a, const html::Document& b) {
+    if (a.items.size() != b.items.size() || a.text != b.text || a.links.Bytes() != b.links.Bytes() ||
+        a.links.Ends() != b.links.Ends() || a.truncated != b.truncated || a.marquee.present != b.marquee.present ||
+        a.styles.size() != b.styles.size())
+        return false;
+    for (size_t i = 0; i < a.items.size(); ++i) {
+        const html::Item& x = a.items[i];
+        const html::Item& y = b.items[i];
+        if (x.kind != y.kind || x.textStart != y.textStart || x.textLength != y.textLength || x.link != y.link ||
+            a.StyleOf(x) != b.StyleOf(y) || x.breakKind != y.breakKind || x.indent != y.indent || x.bullet != y.bullet)
+            return false;
+    }
+    return true;
+}
+
+// The page given to a PageParser in pieces of a size (the first byte's).
+html::Document ParseInPieces(const char* page, size_t size, size_t piece, const html::Limits& limits) {
+    html::PageParser parser(size, limits);
+    size_t done = 0;
+    while (!parser.Ended() && done < size) {
+        size_t room = 0;
+        char* space = parser.Space(&room);
+        const size_t length = std::min(std::min(room, piece), size - done);
+        std::memcpy(space, page + done, length);
+        done += length;
+        parser.Take(length, done < size ? html::PageEnd::More : html::PageEnd::Whole);
+    }
+    return parser.Finish();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -85,6 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     limits.maxItems = 200;
     limits.maxTextBytes = 4096;
     limits.maxOpenElements = 16;
+    limits.maxStyles = 8;
     const html::Document document = html::Parse(reinterpret_cast<const char*>(data), size, limits);
     Check(document.items.size() <= limits.maxItems);
     size_t textBytes = 0;
@@ -93,9 +128,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The items' texts are the document's text, in order.
         Check(item.kind == html::ItemKind::Break ? item.textLength == 0 : item.textStart == textBytes);
         textBytes += item.textLength;
-        Check(item.style.link >= -1 && item.style.link < static_cast<int>(document.links.size()));
+        Check(item.link >= -1 && item.link < static_cast<int>(document.links.size()));
+        Check(item.style < document.styles.size());
     }
     Check(textBytes <= limits.maxTextBytes && textBytes == document.text.size());
+    // Read in pieces, wherever they end, the page is the same.
+    const size_t piece = size > 0 ? 1 + data[0] % 16 : 1;
+    Check(SameDocument(document, ParseInPieces(reinterpret_cast<const char*>(data), size, piece, limits)));
     for (size_t i = 0; i < document.links.size(); ++i) {
         const std::string target = html::LinkTarget(std::string(document.links[i]));
         if (html::IsOpenableLink(target)) Check(target.find_first_of(" \t\r\n") == std::string::npos);

@@ -112,7 +112,7 @@ def main():
                     label, 1000 * m(result[key]), 1000 * min(result[key]), m(result[key]) / m(curls)))
             print("  window thread busiest message: median %.1f ms, max %.1f ms" % (
                 1000 * m(result["busy"]), 1000 * max(result["busy"])))
-            print("  peak working set above the view's before: %.1f MiB = %.2fx the page (counts the mapped file)" % (
+            print("  peak working set above the view's before: %.1f MiB = %.2fx the page" % (
                 max(result["peak"]), max(result["peak"]) * 2**20 / size))
             print("  peak private memory above the view's before: %.1f MiB = %.2fx the page" % (
                 max(result["private"]), max(result["private"]) * 2**20 / size))

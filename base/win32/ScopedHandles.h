@@ -81,14 +81,6 @@ struct Find {
     static void Close(Type handle) { ::FindClose(handle); }
 };
 
-// A view of a file mapping (MapViewOfFile).
-struct FileView {
-    using Type = const void*;
-    static constexpr Type Empty() { return nullptr; }
-    static bool IsValid(Type view) { return view != nullptr; }
-    static void Close(Type view) { ::UnmapViewOfFile(view); }
-};
-
 struct RegistryKey {
     using Type = HKEY;
     static constexpr Type Empty() { return nullptr; }
@@ -118,7 +110,6 @@ using Bitmap = Handle<traits::Gdi<HBITMAP>>;
 using Region = Handle<traits::Gdi<HRGN>>;
 using KernelHandle = Handle<traits::Kernel>;
 using FindHandle = Handle<traits::Find>;
-using FileView = Handle<traits::FileView>;
 using RegistryKey = Handle<traits::RegistryKey>;
 using Menu = Handle<traits::Menu>;
 

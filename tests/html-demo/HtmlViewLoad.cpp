@@ -9,8 +9,8 @@
 //   was busy with one message> peak_mib=<peak working set>
 //   baseline_mib=<peak working set before the navigation>
 //   private_mib=<peak private memory> private_baseline_mib=<the same before>
-// The working set counts the page file's own pages, which the view maps;
-// private memory is what the view allocates.
+// Private memory is what the view allocates; the working set also counts
+// the system's own pages the process touches.
 #include <windows.h>
 #include <psapi.h>
 

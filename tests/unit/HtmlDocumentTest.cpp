@@ -3,8 +3,10 @@
 // metrics. Narrow literals are GBK in this build, like the page files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -27,13 +29,14 @@ std::string Describe(const Document& document) {
     char buffer[64];
     for (const Item& item : document.items) {
         if (item.kind == ItemKind::Text) {
-            std::snprintf(buffer, sizeof buffer, "T s%d %06x", item.style.size, static_cast<unsigned>(item.style.color));
+            const html::TextStyle& style = document.StyleOf(item);
+            std::snprintf(buffer, sizeof buffer, "T s%d %06x", style.size, static_cast<unsigned>(style.color));
             out += buffer;
-            if (item.style.bold) out += " b";
-            if (item.style.italic) out += " i";
-            if (item.style.underline) out += " u";
-            if (item.style.nowrap) out += " nobr";
-            if (item.style.link >= 0) out += " L" + std::to_string(item.style.link);
+            if (style.bold) out += " b";
+            if (style.italic) out += " i";
+            if (style.underline) out += " u";
+            if (style.nowrap) out += " nobr";
+            if (item.link >= 0) out += " L" + std::to_string(item.link);
             out += " \"" + std::string(document.TextOf(item)) + "\"\n";
         } else {
             out += item.breakKind == BreakKind::Paragraph ? "P" : item.breakKind == BreakKind::Line ? "L" : "BR";
@@ -387,6 +390,12 @@ TEST(HtmlDocument, HostileInputStaysBounded) {
         if ((state >> 8) % 97 == 0) noise += "<a href=http://x/>";
         if ((state >> 8) % 89 == 0) noise += "<font size=7 color=#123456>";
     }
+    std::string colours;
+    for (uint32_t rgb = 0; colours.size() < kMegabyte; ++rgb) {
+        char tag[40];
+        std::snprintf(tag, sizeof tag, "<font color=#%06x>x</font>", static_cast<unsigned>(rgb));
+        colours += tag;
+    }
     const Case cases[] = {
         {"1 MB of <br>", repeat("<br>")},
         {"1 MB of Chinese text", repeat("中")},
@@ -397,6 +406,7 @@ TEST(HtmlDocument, HostileInputStaysBounded) {
         {"1 MB inside an open quote", "<a href=\"" + repeat("x")},
         {"1 MB of NUL", std::string(kMegabyte, '\0')},
         {"1 MB of noise", noise},
+        {"1 MB of colours, each new", colours},
     };
     for (const Case& c : cases) {
         const Document document = html::Parse(c.page, limits);
@@ -416,12 +426,15 @@ TEST(HtmlDocument, HostileInputStaysBounded) {
             if (item.kind == ItemKind::Text) {
                 EXPECT_FALSE(document.TextOf(item).empty()) << c.name;
                 EXPECT_EQ(document.TextOf(item).find('\0'), std::string::npos) << c.name;
-                EXPECT_LT(item.style.link, static_cast<int>(document.links.size())) << c.name;
+                EXPECT_LT(item.link, static_cast<int>(document.links.size())) << c.name;
             }
+            EXPECT_LT(item.style, document.styles.size()) << c.name;
         }
+        EXPECT_LE(document.styles.size(), limits.maxStyles) << c.name;
     }
     // The pages that exceed a limit say so, and show what fits.
     EXPECT_TRUE(html::Parse(repeat("<br>"), limits).truncated);
+    EXPECT_TRUE(html::Parse(colours, limits).truncated);
     const Document chinese = html::Parse("x" + repeat("中"), limits);
     EXPECT_TRUE(chinese.truncated);
     ASSERT_EQ(chinese.items.size(), 1u);
@@ -482,6 +495,67 @@ TEST(HtmlDocument, LargePagesWholeAndCutPagesSaySo) {
     }
     // A page that fits gets no notice from the parser.
     EXPECT_FALSE(html::Parse("a<br>b", items).truncated);
+}
+
+// The model of a page given to a PageParser in pieces of a size.
+Document ParseInPieces(const std::string& page, size_t piece, html::PageEnd end = html::PageEnd::Whole,
+                       const html::Limits& limits = html::Limits()) {
+    html::PageParser parser(page.size(), limits);
+    size_t done = 0;
+    while (!parser.Ended() && done < page.size()) {
+        size_t room = 0;
+        char* space = parser.Space(&room);
+        const size_t length = std::min({room, piece, page.size() - done});
+        std::memcpy(space, page.data() + done, length);
+        done += length;
+        parser.Take(length, done < page.size() ? html::PageEnd::More : end);
+    }
+    return parser.Finish();
+}
+
+// A page read in pieces is the page read whole, wherever the pieces end:
+// inside a tag, a quoted value, a comment, a script, a reference, a
+// double-byte character or a run of blanks.
+TEST(HtmlDocument, PagesReadInPiecesAsWhole) {
+    std::string noise;
+    uint32_t state = 2024;
+    const char alphabet[] = "<>/!-?&#;=\"' \nabp\0\xB1\xA1";
+    while (noise.size() < 20000) {
+        state = state * 1103515245u + 12345u;
+        noise += alphabet[(state >> 16) % (sizeof alphabet - 1)];
+        if ((state >> 8) % 53 == 0) noise += "<script>x</scr<b></script >";
+        if ((state >> 8) % 59 == 0) noise += "<a href='http://x/&amp;'>";
+    }
+    struct Case {
+        const char* name;
+        std::string page;
+    };
+    const Case cases[] = {
+        {"links and breaks", "<p><a href=\"http://n.example/1.htm\" target=_blank>标题 一</a> <span>新华网 14:27</span></li>\r\n"
+                             "<p><font size=5 color=#ff0000>中文&nbsp;&amp;&#20013;&#x4E2D;</font><br>  a  b  <ul><li>c</ul>"},
+        {"comments, declarations and a lone '<'", "a<!-- x -- > <b> -->b<!DOCTYPE html>c<?xml x?>d</ >e< f<"},
+        {"an unclosed comment", "a<!-- b <p> c"},
+        {"raw text", "a<script>if (a</b) x = '</script'; </scripts>hidden</SCRIPT\t>b<style>p{}</style>c<title>t</title"},
+        {"raw text never closed", "a<script>x</scrip"},
+        {"a tag that never ends", "a<a href=\"http://x/>b"},
+        {"a marquee", "<marquee scrollamount=3 scrolldelay=90 onmouseover=this.stop() onmouseout=this.start()>热点</marquee>"},
+        {"noise", noise},
+    };
+    for (const Case& c : cases) {
+        const std::string whole = Describe(html::Parse(c.page));
+        for (size_t piece : {1, 2, 3, 5, 8, 13, 64, 1000, 1 << 20})
+            EXPECT_EQ(Describe(ParseInPieces(c.page, piece)), whole) << c.name << ", pieces of " << piece;
+    }
+    // A limit ends the reading, as it ends the whole page's.
+    html::Limits limits;
+    limits.maxItems = 40;
+    EXPECT_EQ(Describe(ParseInPieces(noise, 7, html::PageEnd::Whole, limits)), Describe(html::Parse(noise, limits)));
+    // A page cut at a limit ends with the last whole tag of the bytes held
+    // at its end: not inside a tag or a character.
+    const std::string cut = "a<b>b</b>c<a href=x";
+    EXPECT_EQ(Describe(ParseInPieces(cut, 64, html::PageEnd::Cut)), Describe(html::Parse("a<b>b</b>")));
+    EXPECT_EQ(Describe(ParseInPieces("a<b>中\xD6", 64, html::PageEnd::Cut)), Describe(html::Parse("a<b>")));
+    EXPECT_EQ(Describe(ParseInPieces(cut, 4, html::PageEnd::Cut)), Describe(html::Parse("a<b>b</b>c")));
 }
 
 TEST(HtmlDocument, StringListKeepsEachString) {
@@ -684,8 +758,10 @@ TEST(HtmlLayout, FirstScreensAreTheWholeLayoutsStart) {
         wholeTexts.resize(start.lines.size());
         EXPECT_EQ(LineTexts(document, start), wholeTexts) << name;
         for (size_t i = 0; i < start.lines.size(); ++i) EXPECT_EQ(start.lines[i].top, whole.lines[i].top) << name;
-        ASSERT_FALSE(start.linkAreas.empty()) << name;
-        EXPECT_EQ(start.linkAreas.back().link, c.lastLink) << name;
+        int lastLink = -1;
+        for (const html::Fragment& fragment : start.fragments)
+            if (document.items[fragment.item].link >= 0) lastLink = document.items[fragment.item].link;
+        EXPECT_EQ(lastLink, c.lastLink) << name;
         EXPECT_GE(start.height, c.stopBelow) << name;
         EXPECT_EQ(start.height, start.lines.back().top + start.lines.back().height) << name;
     }
@@ -706,10 +782,12 @@ TEST(HtmlLayout, EachFontMeasuredOnce) {
     };
     Document document;
     for (const Case& c : cases) {
+        html::TextStyle style;
+        style.size = c.size;
+        style.bold = c.bold;
+        style.italic = c.italic;
         Item text;
-        text.style.size = c.size;
-        text.style.bold = c.bold;
-        text.style.italic = c.italic;
+        text.style = document.styles.Add(style);
         text.textStart = static_cast<uint32_t>(document.text.size());
         text.textLength = 1;
         document.text += 'x';
@@ -761,7 +839,7 @@ TEST(HtmlLayout, LinksAreHitTested) {
         {0, 0, 0}, {15, 19, 0}, {16, 5, -1}, {30, 5, -1}, {48, 5, 1}, {63, 5, 1}, {64, 5, -1},
         {0, 20, 1}, {31, 39, 1}, {32, 25, -1}, {0, 40, -1}, {-1, 5, -1}, {5, -1, -1},
     };
-    for (const Probe& p : probes) EXPECT_EQ(html::LinkAt(layout, p.x, p.y), p.link) << p.x << "," << p.y;
+    for (const Probe& p : probes) EXPECT_EQ(html::LinkAt(document, layout, p.x, p.y), p.link) << p.x << "," << p.y;
 }
 
 TEST(HtmlLayout, ListsAndMarquee) {

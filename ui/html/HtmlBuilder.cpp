@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/ByteFind.h"
 #include "base/LeadBytes.h"
@@ -74,8 +75,10 @@ Tag LookUpTag(const char* name, size_t length) {
     return kUnknown;
 }
 
-const int kOpenAnchor = -2;  // TextStyle::link of text inside the open anchor, before it is numbered
 const int kMaxListIndent = 8;
+
+// Every so much of the page read, the builder's memory is brought in ahead.
+const size_t kStretch = 256 * 1024;
 
 struct OpenElement {
     Tag tag = kUnknown;
@@ -85,7 +88,10 @@ struct OpenElement {
     bool hasColor = false;
     uint32_t color = 0;
     bool bold = false, italic = false, underline = false, nowrap = false, anchor = false;
-    TextStyle computed;    // the style inside the element
+    // Inside the element:
+    TextStyle computed;
+    uint16_t styleIndex = 0;  // of computed in the document's styles
+    bool inAnchor = false;
 };
 
 // ---------------------------------------------------------------- attributes
@@ -139,6 +145,7 @@ public:
         // Items and links address their text with 32-bit offsets.
         m_limits.maxItems = std::min<size_t>(m_limits.maxItems, UINT32_MAX);
         m_limits.maxTextBytes = std::min<size_t>(m_limits.maxTextBytes, UINT32_MAX - 64);  // room for the cut notice
+        m_limits.maxStyles = std::min<size_t>(m_limits.maxStyles, UINT16_MAX - 1);         // and its style
         const size_t items = std::min(m_limits.maxItems, pageBytes / 48 + 16);
         m_document.items.reserve(items);
         m_document.text.reserve(std::min(m_limits.maxTextBytes, pageBytes));
@@ -170,7 +177,8 @@ private:
     void Push(OpenElement element);
     bool Remove(Tag tag);
     void Recompute(size_t from);
-    const TextStyle& Current() const { return m_open.empty() ? m_base : m_open.back().computed; }
+    const OpenElement& Current() const { return m_open.empty() ? m_base : m_open.back(); }
+    uint16_t StyleIndex(const TextStyle& style);
 
     // Output
     void RequestBreak(BreakKind kind);
@@ -191,7 +199,9 @@ private:
     EntityText m_entities;
 
     Document m_document;
-    TextStyle m_base;
+    OpenElement m_base;           // what lies outside every element
+    TextStyle m_lastStyle;        // the last style looked up, and its index
+    uint16_t m_lastStyleIndex = 0;
     std::vector<OpenElement> m_open;
     size_t m_dropped[kTagCount] = {};  // opened beyond the depth limit, still unclosed
 
@@ -488,7 +498,8 @@ bool Builder::Remove(Tag tag) {
 void Builder::Recompute(size_t from) {
     for (size_t i = from; i < m_open.size(); ++i) {
         OpenElement& element = m_open[i];
-        TextStyle style = i == 0 ? m_base : m_open[i - 1].computed;
+        const OpenElement& parent = i == 0 ? m_base : m_open[i - 1];
+        TextStyle style = parent.computed;
         if (element.size) style.size = element.size;
         if (element.sizeStep) style.size = ClampSize(style.size + element.sizeStep);
         if (element.hasColor) style.color = element.color;
@@ -496,9 +507,27 @@ void Builder::Recompute(size_t from) {
         if (element.italic) style.italic = true;
         if (element.underline) style.underline = true;
         if (element.nowrap) style.nowrap = true;
-        if (element.anchor) style.link = kOpenAnchor;
+        element.inAnchor = element.anchor || parent.inAnchor;
+        element.styleIndex = style == parent.computed ? parent.styleIndex : StyleIndex(style);
         element.computed = style;
     }
+}
+
+// Elements open and close by the hundred thousand on a large page, and
+// mostly with one of a few styles: the last one is remembered.
+uint16_t Builder::StyleIndex(const TextStyle& style) {
+    if (style == m_lastStyle) return m_lastStyleIndex;
+    int index = m_document.styles.IndexOf(style);
+    if (index < 0) {
+        if (m_document.styles.size() >= m_limits.maxStyles) {
+            Stop();
+            return 0;
+        }
+        index = m_document.styles.Add(style);
+    }
+    m_lastStyle = style;
+    m_lastStyleIndex = static_cast<uint16_t>(index);
+    return m_lastStyleIndex;
 }
 
 void Builder::RequestBreak(BreakKind kind) {
@@ -514,8 +543,7 @@ void Builder::ForcedBreak() {
     Item item;
     item.kind = ItemKind::Break;
     item.breakKind = BreakKind::Forced;
-    item.style = Current();
-    item.style.link = -1;
+    item.style = Current().styleIndex;
     item.indent = static_cast<uint8_t>(std::min(m_listDepth, kMaxListIndent));
     if (PushItem(item)) m_hasContent = true;
     m_atLineStart = true;
@@ -530,8 +558,7 @@ void Builder::FlushPendingBreak() {
         Item item;
         item.kind = ItemKind::Break;
         item.breakKind = m_pending;
-        item.style = Current();
-        item.style.link = -1;
+        item.style = Current().styleIndex;
         item.indent = static_cast<uint8_t>(indent);
         item.bullet = m_pendingBullet;
         PushItem(item);
@@ -582,11 +609,13 @@ void Builder::EmitText(const char* bytes, size_t length, bool collapsibleSpace) 
 void Builder::AppendText(const char* bytes, size_t length, bool collapsibleSpace) {
     FlushPendingBreak();
     if (m_stopped) return;
-    TextStyle style = Current();
-    const bool newLink = style.link == kOpenAnchor && m_anchorLink < 0;
-    if (style.link == kOpenAnchor) style.link = newLink ? static_cast<int>(m_document.links.size()) : m_anchorLink;
+    const OpenElement& current = Current();
+    const uint16_t style = current.styleIndex;
+    const bool newLink = current.inAnchor && m_anchorLink < 0;
+    const int link = !current.inAnchor ? -1 : newLink ? static_cast<int>(m_document.links.size()) : m_anchorLink;
     std::vector<Item>& items = m_document.items;
-    const bool extend = !items.empty() && items.back().kind == ItemKind::Text && items.back().style == style;
+    const bool extend = !items.empty() && items.back().kind == ItemKind::Text && items.back().style == style &&
+                        items.back().link == link;
     if (!extend) {
         if (items.size() >= m_limits.maxItems) {
             Stop();
@@ -595,6 +624,7 @@ void Builder::AppendText(const char* bytes, size_t length, bool collapsibleSpace
         Item item;
         item.kind = ItemKind::Text;
         item.style = style;
+        item.link = link;
         item.textStart = static_cast<uint32_t>(m_document.text.size());
         items.push_back(item);
     }
@@ -606,7 +636,7 @@ void Builder::AppendText(const char* bytes, size_t length, bool collapsibleSpace
             Stop();
             return;
         }
-        m_anchorLink = style.link;
+        m_anchorLink = link;
     }
     // Within the text limit, which keeps 32-bit offsets valid.
     m_document.text.append(bytes, length);
@@ -626,22 +656,17 @@ bool Builder::PushItem(const Item& item) {
     return true;
 }
 
-
-}  // namespace
-
-Document Parse(const char* data, size_t length, const Limits& limits) {
-    Tokenizer tokenizer(data, length);
-    Builder builder(data ? length : 0, limits);
+// Gives the builder the tokens of the bytes the tokenizer has, offset
+// bytes into the page, until the bytes or the builder's room end.
+void BuildFromTokens(Tokenizer& tokenizer, Builder& builder, const char* data, size_t offset, size_t* nextStretch) {
     Token token;
-    // Every so much of the page read, the builder's memory is brought in
-    // for what the next stretch will write.
-    const size_t kStretch = 256 * 1024;
-    size_t nextStretch = length > kStretch ? 0 : SIZE_MAX;
     while (!builder.Stopped() && tokenizer.Next(&token)) {
-        const size_t at = static_cast<size_t>(token.data - data);  // tokens lie in the page
-        if (at >= nextStretch) {
+        // Every so much of the page read, the builder's memory is brought
+        // in for what the next stretch will write.
+        const size_t at = offset + static_cast<size_t>(token.data - data);  // tokens lie in the bytes
+        if (at >= *nextStretch) {
             builder.KeepPagesAhead();
-            nextStretch = at + kStretch;
+            *nextStretch = at + kStretch;
         }
         switch (token.kind) {
             case TokenKind::Text:
@@ -655,7 +680,76 @@ Document Parse(const char* data, size_t length, const Limits& limits) {
                 break;
         }
     }
+}
+
+}  // namespace
+
+Document Parse(const char* data, size_t length, const Limits& limits) {
+    Tokenizer tokenizer(data, length);
+    Builder builder(data ? length : 0, limits);
+    size_t nextStretch = length > kStretch ? 0 : SIZE_MAX;
+    BuildFromTokens(tokenizer, builder, data, 0, &nextStretch);
     return builder.Finish();
+}
+
+struct PageParser::State {
+    State(size_t pageBytes, const Limits& limits)
+        : tokenizer(nullptr, 0),
+          builder(pageBytes, limits),
+          nextStretch(pageBytes > kStretch ? 0 : SIZE_MAX),
+          firstBuffer(std::max<size_t>(std::min(pageBytes, PageParser::kPieceBytes), 4096)) {}
+    Tokenizer tokenizer;
+    Builder builder;
+    size_t nextStretch;
+    size_t firstBuffer;        // a small page is read in one piece
+    std::vector<char> buffer;  // the bytes not read yet, then room for more
+    size_t held = 0;
+    size_t offset = 0;         // of the buffer's first byte in the page
+    bool ended = false;
+};
+
+PageParser::PageParser(size_t pageBytes, const Limits& limits) : m_state(new State(pageBytes, limits)) {}
+
+PageParser::~PageParser() = default;
+
+char* PageParser::Space(size_t* room) {
+    std::vector<char>& buffer = m_state->buffer;
+    // A token longer than the buffer (a long text, an unclosed comment)
+    // makes it grow; it never holds more than the page.
+    if (m_state->held == buffer.size()) buffer.resize(std::max(m_state->firstBuffer, 2 * buffer.size()));
+    *room = buffer.size() - m_state->held;
+    return buffer.data() + m_state->held;
+}
+
+void PageParser::Take(size_t length, PageEnd end) {
+    State& state = *m_state;
+    if (state.ended) return;
+    state.held += std::min(length, state.buffer.size() - state.held);
+    if (end == PageEnd::Cut) {
+        // Not inside a tag or a double-byte character: up to the last whole
+        // tag of what is held, if it has one.
+        for (size_t at = state.held; at > 0; --at) {
+            if (state.buffer[at - 1] == '>') {
+                state.held = at;
+                break;
+            }
+        }
+    }
+    const bool last = end != PageEnd::More;
+    state.tokenizer.Continue(state.buffer.data(), state.held, last);
+    BuildFromTokens(state.tokenizer, state.builder, state.buffer.data(), state.offset, &state.nextStretch);
+    const size_t unread = state.tokenizer.Unread();
+    std::memmove(state.buffer.data(), state.buffer.data() + state.held - unread, unread);
+    state.offset += state.held - unread;
+    state.held = unread;
+    state.ended = last || state.builder.Stopped();
+}
+
+bool PageParser::Ended() const { return m_state->ended; }
+
+Document PageParser::Finish() {
+    if (!m_state->ended) Take(0, PageEnd::Whole);
+    return m_state->builder.Finish();
 }
 
 }  // namespace html

@@ -12,6 +12,28 @@ int FontPixelSize(int htmlSize) {
     return kPixels[std::max(1, std::min(7, htmlSize)) - 1];
 }
 
+size_t StyleTable::Hash::operator()(const TextStyle& s) const {
+    const uint64_t flags = (s.bold ? 1u : 0u) | (s.italic ? 2u : 0u) | (s.underline ? 4u : 0u) | (s.nowrap ? 8u : 0u);
+    const uint64_t key = (static_cast<uint64_t>(s.color) << 32) ^ (static_cast<uint64_t>(static_cast<uint32_t>(s.size)) << 4) ^ flags;
+    return std::hash<uint64_t>()(key);
+}
+
+int StyleTable::IndexOf(const TextStyle& style) const {
+    if (style == m_styles.front()) return 0;
+    const auto found = m_indices.find(style);
+    return found == m_indices.end() ? -1 : found->second;
+}
+
+uint16_t StyleTable::Add(const TextStyle& style) {
+    const int known = IndexOf(style);
+    if (known >= 0) return static_cast<uint16_t>(known);
+    if (m_styles.size() > UINT16_MAX) return 0;
+    const uint16_t index = static_cast<uint16_t>(m_styles.size());
+    m_styles.push_back(style);
+    m_indices.emplace(style, index);
+    return index;
+}
+
 const char kCutNotice[] = "（页面过大，其余部分未显示）";
 
 void AddCutNotice(Document* document) {
@@ -22,7 +44,9 @@ void AddCutNotice(Document* document) {
     document->items.push_back(gap);
     Item notice;
     notice.kind = ItemKind::Text;
-    notice.style.color = 0x808080;
+    TextStyle grey;
+    grey.color = 0x808080;
+    notice.style = document->styles.Add(grey);
     notice.textStart = static_cast<uint32_t>(document->text.size());
     notice.textLength = static_cast<uint32_t>(sizeof kCutNotice - 1);
     document->text.append(kCutNotice, sizeof kCutNotice - 1);

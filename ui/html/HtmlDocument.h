@@ -13,8 +13,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace html {
@@ -23,6 +25,7 @@ namespace html {
 const uint32_t kTextColor = 0x000000;
 const uint32_t kLinkColor = 0x0000FF;
 
+// How text looks: its font, colour and decoration.
 struct TextStyle {
     int size = 3;              // HTML font size 1..7
     uint32_t color = kTextColor;
@@ -30,11 +33,10 @@ struct TextStyle {
     bool italic = false;
     bool underline = false;
     bool nowrap = false;       // inside <nobr>: no line break at blanks
-    int link = -1;             // index into Document::links, -1 outside links
 
     bool operator==(const TextStyle& o) const {
         return size == o.size && color == o.color && bold == o.bold && italic == o.italic &&
-               underline == o.underline && nowrap == o.nowrap && link == o.link;
+               underline == o.underline && nowrap == o.nowrap;
     }
     bool operator!=(const TextStyle& o) const { return !(*this == o); }
 };
@@ -51,18 +53,41 @@ enum class BreakKind : uint8_t {
 };
 
 // A large page has hundreds of thousands of items: they hold their text as a
-// range of the document's one text buffer (Document::TextOf), and 32-bit
-// offsets are enough under the limits below.
+// range of the document's one text buffer (Document::TextOf) and their style
+// as an index into its style table (a page has a few dozen styles), and
+// 32-bit offsets are enough under the limits below.
 struct Item {
-    TextStyle style;  // Text: the style of the text; Break: the style of an empty line
     // Text: GBK bytes, blanks collapsed (never empty), in Document::text.
     uint32_t textStart = 0;
     uint32_t textLength = 0;
+    int32_t link = -1;   // Text: index into Document::links, -1 outside links
+    uint16_t style = 0;  // into Document::styles; Break: the style of an empty line
     ItemKind kind = ItemKind::Text;
     // Break only:
     BreakKind breakKind = BreakKind::Line;
     uint8_t indent = 0;   // list depth of the lines that follow
     bool bullet = false;  // the next line starts a list item
+};
+
+// The distinct styles of a document, each kept once; the first is the
+// default style.
+class StyleTable {
+public:
+    StyleTable() : m_styles(1) {}
+    size_t size() const { return m_styles.size(); }
+    const TextStyle& operator[](size_t i) const { return m_styles[i]; }
+    // The index of style; -1 when the table does not have it.
+    int IndexOf(const TextStyle& style) const;
+    // The index of style, which is added when it is new; 0 (the default
+    // style) when the table is full.
+    uint16_t Add(const TextStyle& style);
+
+private:
+    struct Hash {
+        size_t operator()(const TextStyle& s) const;
+    };
+    std::vector<TextStyle> m_styles;
+    std::unordered_map<TextStyle, uint16_t, Hash> m_indices;
 };
 
 // Strings kept end to end in one buffer: one allocation for all the links
@@ -107,6 +132,7 @@ struct Marquee {
 
 struct Document {
     std::vector<Item> items;
+    StyleTable styles;
     std::string text;        // the text of all items, in their order
     StringList links;        // href values (entities decoded, blanks trimmed)
     Marquee marquee;
@@ -115,6 +141,7 @@ struct Document {
     std::string_view TextOf(const Item& item) const {
         return std::string_view(text.data() + item.textStart, item.textLength);
     }
+    const TextStyle& StyleOf(const Item& item) const { return styles[item.style]; }
 };
 
 // The largest page file the view reads: the download's own cap (64 MiB),
@@ -131,15 +158,54 @@ struct Limits {
     size_t maxItems = 2000000;
     size_t maxTextBytes = 32u * 1024 * 1024;
     size_t maxOpenElements = 256;  // deeper nesting is counted, not kept
+    size_t maxStyles = 4096;       // distinct styles; a page has a few dozen
 };
 static_assert(Limits().maxTextBytes <= UINT32_MAX && Limits().maxItems <= UINT32_MAX,
               "items and fragments address text and items with 32-bit offsets");
+static_assert(Limits().maxStyles < UINT16_MAX, "items name their style with 16 bits, the cut notice adds one");
 
 // Reads length bytes of page text. NUL bytes are dropped.
 Document Parse(const char* data, size_t length, const Limits& limits = Limits());
 inline Document Parse(const std::string& page, const Limits& limits = Limits()) {
     return Parse(page.data(), page.size(), limits);
 }
+
+// How the bytes given to a PageParser end.
+enum class PageEnd {
+    More,   // the page goes on
+    Whole,  // the page ends with them
+    Cut,    // the page was cut at a limit: it ends with the last whole tag of
+            // the bytes held (those given last and any not read before them)
+};
+
+// Reads a page that comes in pieces (a large file read a piece at a time
+// into one buffer, so that the model alone takes fresh memory) into the
+// same model as Parse reads the whole page into.
+class PageParser {
+public:
+    // The most of a page its buffer first holds (a smaller page's length);
+    // it grows only for a token longer than that.
+    static constexpr size_t kPieceBytes = 1024 * 1024;
+
+    // pageBytes: the page's length, which the model is reserved for.
+    explicit PageParser(size_t pageBytes, const Limits& limits = Limits());
+    ~PageParser();
+    PageParser(const PageParser&) = delete;
+    PageParser& operator=(const PageParser&) = delete;
+
+    // Where the page's next bytes go, and how many fit (never 0).
+    char* Space(size_t* room);
+    // Reads the next length bytes, written to Space, as far as it can.
+    void Take(size_t length, PageEnd end);
+    // The page has ended, or a limit was reached: nothing more is read.
+    bool Ended() const;
+    // The model, the page ending with what was taken.
+    Document Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // The line a page cut short ends with, in GBK: the program's language.
 extern const char kCutNotice[];

@@ -129,6 +129,8 @@ const std::vector<Face>& Faces() {
 }
 
 
+const int kStyleKeys = 7 * 8;  // size, bold, italic, underline
+
 int StyleKey(const TextStyle& style) {
     return (std::max(1, std::min(7, style.size)) - 1) * 8 + (style.bold ? 4 : 0) + (style.italic ? 2 : 0) +
            (style.underline ? 1 : 0);
@@ -146,12 +148,42 @@ const char kAdditiveProbe[] =
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"
     "AVAWAYATAvAwAyFAFaLTLVLWLYPAPaTaTeToTyVaVeVoWaWeWoYaYeYoffifllr.r,y.y,\"A'A";
 
-}  // namespace
+// Widths of single characters in one style, -1 until measured, shared by
+// the measurers of every thread (a width is the same whoever measures it,
+// and two that measure it at once store the same number).
+struct StyleWidths {
+    StyleWidths() {
+        for (std::atomic<int>& width : bytes) width.store(-1, std::memory_order_relaxed);
+        for (std::atomic<int>& width : pairs) width.store(-1, std::memory_order_relaxed);
+    }
+    std::atomic<int> bytes[256];        // one byte
+    std::atomic<int> pairs[126 * 191];  // a double-byte character: lead 0x81-0xFE, trail 0x40-0xFE
+    std::atomic<signed char> additive{-1};  // whether ASCII words are the sum of their characters; -1 unknown
+};
 
-GdiMeasurer::StyleWidths::StyleWidths() {
-    std::fill(std::begin(bytes), std::end(bytes), -1);
-    std::fill(std::begin(pairs), std::end(pairs), -1);
+// Made when a style is first measured and kept while the process lasts: a
+// detached background layout may still measure as the process ends.
+StyleWidths& WidthsOf(int styleKey) {
+    static std::atomic<StyleWidths*> tables[kStyleKeys];
+    std::atomic<StyleWidths*>& table = tables[styleKey];
+    StyleWidths* widths = table.load(std::memory_order_acquire);
+    if (widths) return *widths;
+    StyleWidths* made = new StyleWidths;
+    if (table.compare_exchange_strong(widths, made, std::memory_order_acq_rel)) return *made;
+    delete made;  // another thread made it first
+    return *widths;
 }
+
+// The table slot of one single-byte or double-byte character, null for
+// longer texts.
+std::atomic<int>* CharacterSlot(StyleWidths& widths, const unsigned char* text, size_t length) {
+    if (length == 1) return &widths.bytes[text[0]];
+    if (length == 2 && text[0] >= 0x81 && text[0] <= 0xFE && text[1] >= 0x40 && text[1] <= 0xFE)
+        return &widths.pairs[(text[0] - 0x81) * 191 + (text[1] - 0x40)];
+    return nullptr;
+}
+
+}  // namespace
 
 bool GdiMeasurer::WordKey::operator==(const WordKey& o) const {
     return style == o.style && length == o.length && std::memcmp(bytes, o.bytes, length) == 0;
@@ -195,21 +227,11 @@ HFONT GdiMeasurer::Font(size_t face, const TextStyle& style) {
 int GdiMeasurer::Width(const TextStyle& style, const char* text, size_t length) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     const int styleKey = StyleKey(style);
-    std::unique_ptr<StyleWidths>& owned = m_styleWidths[styleKey];
-    if (!owned) owned.reset(new StyleWidths);
-    StyleWidths& widths = *owned;
-
-    if (int* slot = CharacterSlot(widths, bytes, length)) {
-        if (*slot < 0) *slot = Measure(style, text, length);
-        return *slot;
-    }
-    if (IsPrintableAscii(bytes, length) && SumsAsciiWords(style, widths)) {
+    StyleWidths& widths = WidthsOf(styleKey);
+    if (std::atomic<int>* slot = CharacterSlot(widths, bytes, length)) return Known(*slot, style, text, length);
+    if (IsPrintableAscii(bytes, length) && SumsAsciiWords(style)) {
         int width = 0;
-        for (size_t i = 0; i < length; ++i) {
-            int& slot = widths.bytes[bytes[i]];
-            if (slot < 0) slot = Measure(style, text + i, 1);
-            width += slot;
-        }
+        for (size_t i = 0; i < length; ++i) width += Known(widths.bytes[bytes[i]], style, text + i, 1);
         return width;
     }
     if (length > kWordBytes) return Measure(style, text, length);
@@ -225,13 +247,13 @@ int GdiMeasurer::Width(const TextStyle& style, const char* text, size_t length) 
     return width;
 }
 
-// The table slot of one single-byte or double-byte character, null for
-// longer texts.
-int* GdiMeasurer::CharacterSlot(StyleWidths& widths, const unsigned char* text, size_t length) {
-    if (length == 1) return &widths.bytes[text[0]];
-    if (length == 2 && text[0] >= 0x81 && text[0] <= 0xFE && text[1] >= 0x40 && text[1] <= 0xFE)
-        return &widths.pairs[(text[0] - 0x81) * 191 + (text[1] - 0x40)];
-    return nullptr;
+int GdiMeasurer::Known(std::atomic<int>& slot, const TextStyle& style, const char* text, size_t length) {
+    int width = slot.load(std::memory_order_relaxed);
+    if (width < 0) {
+        width = Measure(style, text, length);
+        slot.store(width, std::memory_order_relaxed);
+    }
+    return width;
 }
 
 int GdiMeasurer::Measure(const TextStyle& style, const char* text, size_t length) {
@@ -242,18 +264,18 @@ int GdiMeasurer::Measure(const TextStyle& style, const char* text, size_t length
 // of its characters' unless the font kerns or adds an overhang once a run
 // (simulated bold or italic of a bitmap face). Once per style, the probe
 // decides whether the sum of the table's widths may stand for GDI's extent.
-bool GdiMeasurer::SumsAsciiWords(const TextStyle& style, StyleWidths& widths) {
-    if (widths.additive < 0) {
+bool GdiMeasurer::SumsAsciiWords(const TextStyle& style) {
+    StyleWidths& widths = WidthsOf(StyleKey(style));
+    signed char additive = widths.additive.load(std::memory_order_relaxed);
+    if (additive < 0) {
         const size_t length = sizeof kAdditiveProbe - 1;
         int sum = 0;
-        for (size_t i = 0; i < length; ++i) {
-            int& slot = widths.bytes[static_cast<unsigned char>(kAdditiveProbe[i])];
-            if (slot < 0) slot = Measure(style, kAdditiveProbe + i, 1);
-            sum += slot;
-        }
-        widths.additive = sum == Measure(style, kAdditiveProbe, length) ? 1 : 0;
+        for (size_t i = 0; i < length; ++i)
+            sum += Known(widths.bytes[static_cast<unsigned char>(kAdditiveProbe[i])], style, kAdditiveProbe + i, 1);
+        additive = sum == Measure(style, kAdditiveProbe, length) ? 1 : 0;
+        widths.additive.store(additive, std::memory_order_relaxed);
     }
-    return widths.additive == 1;
+    return additive == 1;
 }
 
 void GdiMeasurer::Metrics(const TextStyle& style, int* ascent, int* descent) {

@@ -4,11 +4,14 @@
 // thread; the faces' coverage tables are shared.
 //
 // The layout measures every Chinese character and every ASCII word on its
-// own, so a measurer keeps the width of each single character it has met in
-// a table per style, and adds up ASCII words from it where the style's fonts
-// place characters at their whole advances (checked once per style).
+// own, so the width of each single character measured is kept in a table per
+// style that all measurers share (a large page's background layout finds
+// what its first screens measured, each later page what earlier pages did),
+// and ASCII words are added up from it where the style's fonts place
+// characters at their whole advances (checked once per style).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,16 +42,7 @@ public:
     size_t FaceFor(wchar_t ch);
 
 private:
-    static constexpr int kStyleKeys = 7 * 8;
     static constexpr size_t kWordBytes = 16;  // longer texts are measured each time
-
-    // Widths of single characters in one style; -1 until measured.
-    struct StyleWidths {
-        StyleWidths();
-        int bytes[256];           // one byte
-        int pairs[126 * 191];     // a double-byte character: lead 0x81-0xFE, trail 0x40-0xFE
-        signed char additive = -1;  // whether ASCII words are the sum of their characters; -1 unknown
-    };
 
     // A short text in one style, held without a heap allocation.
     struct WordKey {
@@ -63,15 +57,15 @@ private:
 
     HFONT Font(size_t face, const TextStyle& style);
     int Measure(const TextStyle& style, const char* text, size_t length);
-    int* CharacterSlot(StyleWidths& widths, const unsigned char* text, size_t length);
-    bool SumsAsciiWords(const TextStyle& style, StyleWidths& widths);
+    // The width a shared table's slot holds, measured and stored when unknown.
+    int Known(std::atomic<int>& slot, const TextStyle& style, const char* text, size_t length);
+    bool SumsAsciiWords(const TextStyle& style);
     template <typename F>
     void ForEachRun(const std::wstring& text, F&& run);
 
     // The fonts go after the DC they are selected into (members end in
     // reverse order).
     std::unordered_map<int, scoped::Font> m_fonts;
-    std::unique_ptr<StyleWidths> m_styleWidths[kStyleKeys];
     std::unordered_map<WordKey, int, WordKeyHash> m_words;
     scoped::MemoryDC m_dc;
 };

@@ -106,7 +106,6 @@ private:
     void KeepPagesAhead() {
         m_fragmentsAhead.Keep(m_layout.fragments);
         m_linesAhead.Keep(m_layout.lines);
-        m_linkAreasAhead.Keep(m_layout.linkAreas);
     }
     void AddUnits(size_t itemIndex);
     void Pack();
@@ -138,7 +137,7 @@ private:
     TextMeasurer& m_measurer;
     LayoutOptions m_options;
     Layout m_layout;
-    PagesAhead m_fragmentsAhead, m_linesAhead, m_linkAreasAhead;
+    PagesAhead m_fragmentsAhead, m_linesAhead;
 
     std::vector<Unit> m_units;     // inline content up to the next break
     std::vector<PlacedRun> m_line;  // the line being filled
@@ -211,17 +210,13 @@ void Layouter::MeasureMetrics(const TextStyle& style, int* ascent, int* descent)
 Layout Layouter::Run() {
     const std::vector<Item>& items = m_document.items;
     // A large page's boxes are reserved for what it has at least (a
-    // fragment a text item, a line a break, a link area a linked item), so
-    // that they are not copied as they grow.
-    size_t texts = 0, linked = 0;
-    for (const Item& item : items) {
-        if (item.kind != ItemKind::Text) continue;
-        ++texts;
-        if (item.style.link >= 0) ++linked;
-    }
+    // fragment a text item, a line a break), so that they are not copied
+    // as they grow.
+    size_t texts = 0;
+    for (const Item& item : items)
+        if (item.kind == ItemKind::Text) ++texts;
     m_layout.fragments.reserve(texts);
     m_layout.lines.reserve(items.size() - texts + 1);
-    m_layout.linkAreas.reserve(linked);
     // A large page's boxes: their memory brought in a stretch ahead.
     const size_t kStretch = 4096;
     size_t nextStretch = items.size() > kStretch ? 0 : SIZE_MAX;
@@ -242,14 +237,14 @@ Layout Layouter::Run() {
                 Unit gap;
                 gap.item = static_cast<uint32_t>(i);
                 gap.kind = UnitKind::Space;
-                gap.width = Measure(item.style, " ", 1);
+                gap.width = Measure(m_document.StyleOf(item), " ", 1);
                 m_units.push_back(gap);
             }
             continue;
         }
         Pack();
         if (item.breakKind == BreakKind::Forced) {
-            FinishLine(&item.style);
+            FinishLine(&m_document.StyleOf(item));
         } else {
             if (!m_line.empty()) FinishLine(nullptr);
             if (item.breakKind == BreakKind::Paragraph && !m_layout.lines.empty()) m_pendingGap = m_gap;
@@ -257,7 +252,7 @@ Layout Layouter::Run() {
         m_indent = item.indent;
         if (item.bullet) {
             m_bullet = true;
-            m_bulletColor = item.style.color;
+            m_bulletColor = m_document.StyleOf(item).color;
         }
         StartLine();
         if (m_y >= m_options.stopBelow) return Finish();
@@ -275,8 +270,9 @@ Layout Layouter::Finish() {
 void Layouter::AddUnits(size_t itemIndex) {
     const Item& item = m_document.items[itemIndex];
     const std::string_view text = m_document.TextOf(item);
+    const TextStyle& style = m_document.StyleOf(item);
     const unsigned char* leads = PairListLeads();
-    int* const wideWidths = WideWidths(item.style);
+    int* const wideWidths = WideWidths(style);
     size_t i = 0;
     while (i < text.size()) {
         // Filled where it lies: a unit made on the stack and copied in
@@ -284,19 +280,19 @@ void Layouter::AddUnits(size_t itemIndex) {
         Unit& unit = m_units.emplace_back();
         unit.item = static_cast<uint32_t>(itemIndex);
         unit.start = static_cast<uint32_t>(i);
-        unit.nowrap = item.style.nowrap;
+        unit.nowrap = style.nowrap;
         const size_t length = CharLength(m_leads, text, i);
         if (text[i] == ' ') {
             unit.kind = UnitKind::Space;
             unit.length = 1;
-            unit.width = Measure(item.style, text.data() + i, 1);
+            unit.width = Measure(style, text.data() + i, 1);
         } else if (length == 2) {
             unit.kind = UnitKind::Wide;
             unit.length = 2;
             const unsigned char lists = leads[static_cast<unsigned char>(text[i])];
             unit.noBreakBefore = (lists & kInBeforeList) && InPairList(kNoBreakBeforeWide, text.data() + i);
             unit.noBreakAfter = (lists & kInAfterList) && InPairList(kNoBreakAfterWide, text.data() + i);
-            unit.width = WideWidth(item.style, wideWidths, text.data() + i);
+            unit.width = WideWidth(style, wideWidths, text.data() + i);
         } else {
             unit.kind = UnitKind::Word;
             size_t end = i;
@@ -304,7 +300,7 @@ void Layouter::AddUnits(size_t itemIndex) {
             unit.length = static_cast<uint32_t>(end - i);
             unit.noBreakBefore = std::strchr(kNoBreakBeforeNarrow, text[i]) != nullptr;
             unit.noBreakAfter = std::strchr(kNoBreakAfterNarrow, text[end - 1]) != nullptr;
-            unit.width = Measure(item.style, text.data() + i, unit.length);
+            unit.width = Measure(style, text.data() + i, unit.length);
         }
         i += unit.length;
     }
@@ -393,14 +389,15 @@ void Layouter::PlaceUnit(const Unit& unit) {
 void Layouter::SplitWord(const Unit& unit) {
     const Item& item = m_document.items[unit.item];
     const std::string_view text = m_document.TextOf(item);
+    const TextStyle& style = m_document.StyleOf(item);
     size_t start = unit.start;
     const size_t end = unit.start + unit.length;
     while (start < end) {
         size_t fit = start + CharLength(m_leads, text, start);
-        int fitWidth = Measure(item.style, text.data() + start, fit - start);
+        int fitWidth = Measure(style, text.data() + start, fit - start);
         while (fit < end) {
             const size_t next = fit + CharLength(m_leads, text, fit);
-            const int width = Measure(item.style, text.data() + start, next - start);
+            const int width = Measure(style, text.data() + start, next - start);
             if (m_x + width > m_right) break;
             fit = next;
             fitWidth = width;
@@ -447,7 +444,7 @@ void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
             if (run.item == measured) continue;
             measured = run.item;
             int a = 0, d = 0;
-            MetricsOf(m_document.items[measured].style, &a, &d);
+            MetricsOf(m_document.StyleOf(m_document.items[measured]), &a, &d);
             ascent = std::max(ascent, a);
             descent = std::max(descent, d);
         }
@@ -460,14 +457,13 @@ void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
     line.height = ascent + descent;
     line.baseline = m_y + ascent;
     line.firstFragment = static_cast<uint32_t>(m_layout.fragments.size());
-    line.firstLinkArea = static_cast<uint32_t>(m_layout.linkAreas.size());
 
     int lineRight = Left();
     for (const PlacedRun& run : m_line) {
         lineRight = std::max(lineRight, run.x + run.width);
         if (run.length == 0) continue;  // the blank that stands for a break on a single line
         int a = 0, d = 0;
-        MetricsOf(m_document.items[run.item].style, &a, &d);
+        MetricsOf(m_document.StyleOf(m_document.items[run.item]), &a, &d);
         Fragment fragment;
         fragment.item = run.item;
         fragment.start = run.start;
@@ -479,28 +475,9 @@ void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
     }
     line.fragmentCount = static_cast<uint32_t>(m_layout.fragments.size() - line.firstFragment);
 
-    for (size_t f = line.firstFragment; f < m_layout.fragments.size(); ++f) {
-        const Fragment& fragment = m_layout.fragments[f];
-        const int link = m_document.items[fragment.item].style.link;
-        if (link < 0) continue;
-        LinkArea* last = m_layout.linkAreas.size() > line.firstLinkArea ? &m_layout.linkAreas.back() : nullptr;
-        if (last && last->link == link && last->rect.right == fragment.x) {
-            last->rect.right = fragment.x + fragment.width;
-            continue;
-        }
-        LinkArea area;
-        area.link = link;
-        area.rect.left = fragment.x;
-        area.rect.right = fragment.x + fragment.width;
-        area.rect.top = line.top;
-        area.rect.bottom = line.top + line.height;
-        m_layout.linkAreas.push_back(area);
-    }
-    line.linkAreaCount = static_cast<uint32_t>(m_layout.linkAreas.size() - line.firstLinkArea);
-
     if (m_bullet && !m_line.empty()) {
         Bullet bullet;
-        const int size = FontPixelSize(m_document.items[m_line.front().item].style.size);
+        const int size = FontPixelSize(m_document.StyleOf(m_document.items[m_line.front().item]).size);
         bullet.diameter = std::max(4, size / 3);
         bullet.x = Left() - std::max(bullet.diameter, m_options.indentStep / 2);
         bullet.y = line.baseline - ascent * 3 / 8;
@@ -522,18 +499,21 @@ Layout LayOut(const Document& document, TextMeasurer& measurer, const LayoutOpti
     return layouter.Run();
 }
 
-int LinkAt(const Layout& layout, int x, int y) {
+int LinkAt(const Document& document, const Layout& layout, int x, int y) {
     // Lines are in page order: find the one that holds y.
     auto line = std::upper_bound(layout.lines.begin(), layout.lines.end(), y,
                                  [](int value, const LineBox& box) { return value < box.top; });
     if (line == layout.lines.begin()) return -1;
     --line;
     if (y >= line->top + line->height) return -1;
-    for (size_t i = 0; i < line->linkAreaCount; ++i) {
-        const LinkArea& area = layout.linkAreas[line->firstLinkArea + i];
-        if (area.rect.Contains(x, y)) return area.link;
-    }
-    return -1;
+    // Fragments are in x order along a line.
+    const Fragment* const first = layout.fragments.data() + line->firstFragment;
+    const Fragment* const end = first + line->fragmentCount;
+    const Fragment* fragment = std::upper_bound(first, end, x, [](int value, const Fragment& f) { return value < f.x; });
+    if (fragment == first) return -1;
+    --fragment;
+    if (x >= fragment->x + fragment->width) return -1;
+    return document.items[fragment->item].link;
 }
 
 }  // namespace html

@@ -41,11 +41,6 @@ struct LayoutOptions {
     int stopBelow = INT_MAX;
 };
 
-struct Rect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-};
-
 // A piece of one text item on one line. Indices are 32-bit: a document's
 // items and text stay far below 4 G (see Limits).
 struct Fragment {
@@ -62,29 +57,23 @@ struct Bullet {
     uint32_t color = kTextColor;
 };
 
-struct LinkArea {
-    int link = -1;
-    Rect rect;          // the text's width, the line's height
-};
-
 struct LineBox {
     int top = 0, height = 0, baseline = 0;  // baseline relative to the page
-    uint32_t firstFragment = 0, fragmentCount = 0;
-    uint32_t firstLinkArea = 0, linkAreaCount = 0;
+    uint32_t firstFragment = 0, fragmentCount = 0;  // in x order
 };
 
 struct Layout {
     std::vector<Fragment> fragments;
     std::vector<LineBox> lines;
     std::vector<Bullet> bullets;
-    std::vector<LinkArea> linkAreas;
     int width = 0;   // of the content, margins included
     int height = 0;
 };
 
 Layout LayOut(const Document& document, TextMeasurer& measurer, const LayoutOptions& options);
 
-// The link at a point in page coordinates, or -1.
-int LinkAt(const Layout& layout, int x, int y);
+// The link at a point in page coordinates, or -1: that of the fragment
+// under it (a link's area is its text's width and its line's height).
+int LinkAt(const Document& document, const Layout& layout, int x, int y);
 
 }  // namespace html

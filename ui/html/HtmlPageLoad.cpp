@@ -12,58 +12,36 @@ namespace html {
 
 namespace {
 
-// Reads length bytes of an open file from its start (fewer if it has
-// become shorter). False, and nothing read, when the system fails the read.
-bool ReadStart(HANDLE file, size_t length, std::string* data) {
-    data->resize(length);
-    size_t done = 0;
-    const size_t kChunk = 1024 * 1024;
-    while (done < length) {
-        DWORD got = 0;
-        if (!::ReadFile(file, &(*data)[done], static_cast<DWORD>(std::min(kChunk, length - done)), &got, nullptr)) {
-            data->clear();
-            return false;
-        }
-        if (got == 0) break;
-        done += got;
-    }
-    data->resize(done);
-    return true;
-}
-
-// The length of a page cut at a limit: up to its last whole tag, not inside
-// a tag or a double-byte character (the whole length when it has no tag).
-size_t CutAtLastTag(const char* data, size_t length) {
-    for (size_t end = length; end > 0; --end)
-        if (data[end - 1] == '>') return end;
-    return length;
-}
-
 // The model of up to limit bytes of the file at path; cut is set when the
-// file is longer. The file is parsed where the system maps it: a large
-// page is not copied into fresh memory first. A file that cannot be mapped
-// is read instead; one that cannot be opened is an empty page.
+// file is longer. The file is read a piece at a time into the parser's one
+// buffer: mapping it, or reading it whole, would take a fresh page of memory
+// for each of its pages. A file that cannot be opened or read is an empty
+// page.
 std::shared_ptr<Document> ReadDocument(const std::string& path, size_t limit, bool* cut) {
     *cut = false;
     const scoped::KernelHandle file(::CreateFileA(path.c_str(), GENERIC_READ,
                                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     LARGE_INTEGER size = {};
     if (!file || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0) return std::make_shared<Document>();
     const bool longer = static_cast<ULONGLONG>(size.QuadPart) > limit;
     const size_t length = longer ? limit : static_cast<size_t>(size.QuadPart);
-    const scoped::KernelHandle mapping(::CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
-    const scoped::FileView view(mapping ? ::MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, length) : nullptr);
-    const char* data = static_cast<const char*>(view.Get());
-    size_t available = length;
-    std::string copy;  // only where the file cannot be mapped
-    if (!data) {
-        if (!ReadStart(file.Get(), length, &copy)) return std::make_shared<Document>();
-        data = copy.data();
-        available = copy.size();
+    PageParser parser(length);
+    size_t done = 0;
+    while (!parser.Ended()) {
+        size_t room = 0;
+        char* space = parser.Space(&room);
+        DWORD got = 0;
+        const size_t want = std::min(room, length - done);
+        if (want > 0 && !::ReadFile(file.Get(), space, static_cast<DWORD>(want), &got, nullptr))
+            return std::make_shared<Document>();
+        done += got;
+        // A file that has become shorter ends where its bytes do.
+        const bool end = done >= length || got == 0;
+        parser.Take(got, !end ? PageEnd::More : longer && done >= length ? PageEnd::Cut : PageEnd::Whole);
     }
     *cut = longer;
-    return std::make_shared<Document>(Parse(data, longer ? CutAtLastTag(data, available) : available));
+    return std::make_shared<Document>(parser.Finish());
 }
 
 void PostPage(HWND view, LaidOutPage page) {

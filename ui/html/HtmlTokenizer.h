@@ -51,20 +51,38 @@ private:
     size_t m_at = 0;
 };
 
+// A page may also be read in pieces (a large file a megabyte at a time):
+// the tokenizer is given the page's next bytes with Continue, and gives the
+// same tokens as over the whole page.
 class Tokenizer {
 public:
+    // All of a page.
     Tokenizer(const char* data, size_t length) : m_data(data), m_length(data ? length : 0) {}
 
-    // The next token; false at the end of the page.
+    // The next token; false at the end of the page, or, when more of the
+    // page follows, where a token may go on beyond the bytes given.
     bool Next(Token* token);
 
+    // The bytes not read yet, from where Next stopped: the start of what
+    // comes next, to be given again before the page's next bytes.
+    size_t Unread() const { return m_length - m_pos; }
+    // Reads data next: the unread bytes and what follows them, the end of
+    // the page when last.
+    void Continue(const char* data, size_t length, bool last) {
+        m_data = data;
+        m_length = data ? length : 0;
+        m_pos = 0;
+        m_last = last;
+    }
+
 private:
-    bool Markup(Token* token);
-    void SkipRawText();
+    bool Markup(Token* token, bool* waiting);
+    bool SkipRawText();
 
     const char* m_data;
     size_t m_length;
     size_t m_pos = 0;
+    bool m_last = true;                   // the bytes end the page
     const char* m_rawTextName = nullptr;  // set after <script>, <style>, <title>
 };
 

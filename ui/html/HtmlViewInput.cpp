@@ -125,7 +125,7 @@ BOOL CHtmlViewWnd::OnSetCursor(UINT hitTest) {
 
 int CHtmlViewWnd::LinkAtClient(POINT point) {
     const POINT offset = PageOffset();
-    return LinkAt(m_layout, point.x - offset.x, point.y - offset.y);
+    return LinkAt(*m_document, m_layout, point.x - offset.x, point.y - offset.y);
 }
 
 void CHtmlViewWnd::OpenLink(int link) const {

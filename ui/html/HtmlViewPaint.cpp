@@ -28,8 +28,9 @@ void CHtmlViewWnd::PaintPage(HDC dc, int dx, int dy, const RECT& client) {
             const int x = fragment.x + dx;
             if (x >= client.right || x + fragment.width <= 0) continue;
             const Item& item = m_document->items[fragment.item];
-            ::SetTextColor(dc, ToColorRef(item.style.color));
-            m_measurer.Draw(dc, x, line->baseline + dy, item.style,
+            const TextStyle& style = m_document->StyleOf(item);
+            ::SetTextColor(dc, ToColorRef(style.color));
+            m_measurer.Draw(dc, x, line->baseline + dy, style,
                             codepage::AnsiToWide(m_document->TextOf(item).data() + fragment.start, fragment.length));
         }
     }
