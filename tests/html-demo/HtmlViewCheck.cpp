@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -202,6 +203,24 @@ int main() {
         Check(ClickEverywhere(view, 4).count(last) == 1, "a page of 30,000 links is shown whole, its last link at the bottom");
         ::SendMessageA(view, WM_KEYDOWN, VK_HOME, 0);
         Check(ClickEverywhere(view, 4).count("http://n.example/0.htm") == 1, "and its first link at the top");
+    }
+
+    // A page file longer than the view reads: what fits is read in pieces,
+    // up to its last whole tag, and ends with the notice.
+    {
+        std::string huge = "<a href=\"http://n.example/first\">first</a>";
+        const std::string filler = "<b></b>\r\n";
+        huge.reserve(html::kMaxPageBytes + 64);
+        while (huge.size() < html::kMaxPageBytes - 3) huge += filler;
+        huge.resize(html::kMaxPageBytes - 3);  // the limit falls inside a tag
+        huge += "<a href=\"http://n.example/beyond\">beyond</a>";
+        WritePage(page, huge);
+        const std::shared_ptr<const html::Document> document = html::LoadDocument(page);
+        const html::Document& read = *document;
+        Check(read.truncated && read.links.size() == 1 && read.links[0] == "http://n.example/first",
+              "a page file longer than 64 MiB is read up to the limit");
+        Check(!read.items.empty() && read.TextOf(read.items.back()) == html::kCutNotice,
+              "and ends with the notice that the rest was left out");
     }
 
     // The ticker: one marquee line, 3 pixels a step.
