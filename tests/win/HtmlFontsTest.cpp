@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/win32/WideText.h"
@@ -85,8 +87,7 @@ protected:
     void SetUp() override { ASSERT_EQ(::GetACP(), 936u) << "run with LC_ALL=zh_CN.UTF-8 and generate that locale"; }
 };
 
-// What GDI gives for the whole text, measured by a measurer that has met no
-// text before.
+// What GDI gives for the whole text, measured without any table.
 int Extent(const html::TextStyle& style, const std::string& text) {
     html::GdiMeasurer fresh;
     return fresh.WideWidth(style, codepage::AnsiToWide(text.data(), text.size()));
@@ -117,7 +118,8 @@ TEST_F(GdiMeasurerTest, WidthsAreGdiExtentsFirstAndAgain) {
 
 // Words measured after their characters (the sum of the table's widths),
 // and characters after the words, in every style interleaved: no style's
-// or character's width stands in for another's.
+// or character's width stands in for another's. The second measurer finds
+// what the first one stored: the tables are the process's.
 TEST_F(GdiMeasurerTest, WordsAndCharactersInAnyOrder) {
     const std::vector<html::TextStyle> styles = Styles();
     const std::string words[] = {"Wii", "iWW", "mm", "Il1|", "Quick-Brown_Fox", "AVAWAYATToTeVaWaYo", "\"q\"", "~~~~~~~~~~~~~~~~~~~"};
@@ -146,6 +148,38 @@ TEST_F(GdiMeasurerTest, WordsAndCharactersInAnyOrder) {
             }
         }
     }
+}
+
+// Measurers on two threads at once fill the shared tables together: each
+// gives GDI's extents, whichever measured a character first.
+TEST_F(GdiMeasurerTest, MeasurersOnTwoThreadsAgree) {
+    std::vector<std::string> texts;
+    for (int trail = 0xA1; trail <= 0xFE; ++trail) {  // a row of Chinese characters no other test measures
+        const char bytes[2] = {static_cast<char>(0xD2), static_cast<char>(trail)};
+        texts.emplace_back(bytes, 2);
+    }
+    const std::vector<html::TextStyle> styles = Styles();
+    std::vector<int> extents;
+    for (const html::TextStyle& style : styles)
+        for (const std::string& text : texts) extents.push_back(Extent(style, text));
+    // Both start together and go in the same order, so that they meet on
+    // the same characters.
+    std::atomic<int> ready{0};
+    const auto measureAll = [&](std::vector<int>* widths) {
+        html::GdiMeasurer measurer;
+        ready.fetch_add(1);
+        while (ready.load() < 2) std::this_thread::yield();
+        for (size_t i = 0; i < extents.size(); ++i) {
+            const std::string& text = texts[i % texts.size()];
+            widths->push_back(measurer.Width(styles[i / texts.size()], text.data(), text.size()));
+        }
+    };
+    std::vector<int> mine, theirs;
+    std::thread other(measureAll, &theirs);
+    measureAll(&mine);
+    other.join();
+    EXPECT_EQ(mine, extents);
+    EXPECT_EQ(theirs, extents);
 }
 
 // The layout's fixture widths would hide a measurer that gives every
