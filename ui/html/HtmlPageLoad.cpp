@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <thread>
+#include <new>
 #include <utility>
 
 #include "base/win32/ScopedHandles.h"
@@ -93,11 +93,44 @@ LaidOutPage MakePage(const PageRequest& request, TextMeasurer& measurer) {
     return page;
 }
 
+namespace {
+
+struct BackgroundPage {
+    HWND view;
+    PageRequest request;
+};
+
+DWORD WINAPI MakeBackgroundPage(void* parameter) {
+    const std::unique_ptr<BackgroundPage> job(static_cast<BackgroundPage*>(parameter));
+    GdiMeasurer measurer;
+    LaidOutPage page;
+    try {
+        page = MakePage(job->request, measurer);
+    } catch (const std::bad_alloc&) {
+        // A page too large for the memory left (a 32-bit process): the
+        // notice alone, so that the view is not left waiting.
+        std::shared_ptr<Document> notice = std::make_shared<Document>();
+        AddCutNotice(notice.get());
+        PageRequest shown = job->request;
+        shown.document = std::move(notice);
+        page = MakePage(shown, measurer);
+    }
+    PostPage(job->view, std::move(page));
+    return 0;
+}
+
+}  // namespace
+
 void MakePageInBackground(HWND hwnd, PageRequest request) {
-    std::thread([hwnd, request]() {
-        GdiMeasurer measurer;
-        PostPage(hwnd, MakePage(request, measurer));
-    }).detach();
+    // On the system's thread pool: the thread made for the first large page
+    // stays for the next ones and for new widths (making one costs
+    // milliseconds).
+    std::unique_ptr<BackgroundPage> job(new BackgroundPage{hwnd, std::move(request)});
+    if (::QueueUserWorkItem(&MakeBackgroundPage, job.get(), WT_EXECUTELONGFUNCTION)) {
+        job.release();
+        return;
+    }
+    MakeBackgroundPage(job.release());  // no thread to be had: here, late but whole
 }
 
 }  // namespace html

@@ -63,8 +63,8 @@ std::shared_ptr<const Document> LoadPreview(const std::string& path);
 // Reads and lays out what request asks for with measurer.
 LaidOutPage MakePage(const PageRequest& request, TextMeasurer& measurer);
 
-// The same on a thread of its own with fonts of its own; the result is
-// posted to view with PageReadyMessage, or dropped when the view has gone.
+// The same on another thread with fonts of its own; the result is posted
+// to view with PageReadyMessage, or dropped when the view has gone.
 void MakePageInBackground(HWND view, PageRequest request);
 
 }  // namespace html
