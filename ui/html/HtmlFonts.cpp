@@ -162,7 +162,7 @@ struct StyleWidths {
 };
 
 // Made when a style is first measured and kept while the process lasts: a
-// detached background layout may still measure as the process ends.
+// background layout may still measure as the process ends.
 StyleWidths& WidthsOf(int styleKey) {
     static std::atomic<StyleWidths*> tables[kStyleKeys];
     std::atomic<StyleWidths*>& table = tables[styleKey];

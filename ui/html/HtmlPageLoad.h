@@ -1,9 +1,9 @@
 // Loading a page into the built-in view: the file read (up to kMaxPageBytes),
 // parsed and laid out, on the window's thread for pages of the usual size
-// and on a thread of its own for large ones, which posts the result to the
-// view so that the window goes on painting and taking input meanwhile. A
-// large page's first screens are laid out at once from the start of the
-// file, so that the user reads while the rest is laid out.
+// and on a thread of the system's pool for large ones, which posts the
+// result to the view so that the window goes on painting and taking input
+// meanwhile. A large page's first screens are laid out at once from the
+// start of the file, so that the user reads while the rest is laid out.
 #pragma once
 
 #include <windows.h>

@@ -46,9 +46,9 @@ RECT CHtmlViewWnd::ClientRect() const {
     return client;
 }
 
-// A page file of the usual size is shown at once; a large one when its
-// background layout's first screens arrive (the previous page stays until
-// then), and whole after that.
+// A page file of the usual size is shown at once; a large one from its
+// first screens, laid out here from the start of the file, and whole when
+// its background layout arrives.
 void CHtmlViewWnd::OnNavigate(const char* path) {
     if (!path) path = "";
     ::DefWindowProcA(m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));

@@ -4,8 +4,8 @@
 // - Navigate reads the file again on every call (the program rewrites its
 //   page files between navigations) and shows it from the top; a missing or
 //   unreadable file shows an empty page, without a message. A file over
-//   1 MB is read and laid out on a thread of its own, so the window goes on
-//   painting and taking input; the previous page stays until it is shown.
+//   1 MB is read and laid out on another thread, so the window goes on
+//   painting and taking input; its first screens are shown meanwhile.
 // - Pages are shown whole up to kMaxPageBytes and the model's limits; a page
 //   cut by one ends with a line that says the rest was left out.
 // - Scrolls vertically (scroll bar, wheel, arrow and page keys).
