@@ -1,14 +1,13 @@
 // The built-in HTML view's model and layout on arbitrary page text: no
 // crash, limits kept, and a layout whose pieces all point into the document.
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
 #include <string>
 
 #include "ui/html/HtmlDocument.h"
 #include "ui/html/HtmlLayout.h"
 #include "ui/html/HtmlTokenizer.h"
+#include "tests/support/ParseInPieces.h"
 
 namespace {
 
@@ -95,21 +94,6 @@ bool SameDocument(const html::Document& a, const html::Document& b) {
     return true;
 }
 
-// The page given to a PageParser in pieces of a size (the first byte's).
-html::Document ParseInPieces(const char* page, size_t size, size_t piece, const html::Limits& limits) {
-    html::PageParser parser(size, limits);
-    size_t done = 0;
-    while (!parser.Ended() && done < size) {
-        size_t room = 0;
-        char* space = parser.Space(&room);
-        const size_t length = std::min(std::min(room, piece), size - done);
-        std::memcpy(space, page + done, length);
-        done += length;
-        parser.Take(length, done < size ? html::PageEnd::More : html::PageEnd::Whole);
-    }
-    return parser.Finish();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -132,9 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(item.style < document.styles.size());
     }
     Check(textBytes <= limits.maxTextBytes && textBytes == document.text.size());
-    // Read in pieces, wherever they end, the page is the same.
+    // Read in pieces (of the first byte's size), wherever they end, the page is the same.
     const size_t piece = size > 0 ? 1 + data[0] % 16 : 1;
-    Check(SameDocument(document, ParseInPieces(reinterpret_cast<const char*>(data), size, piece, limits)));
+    Check(SameDocument(document, ParseInPieces(reinterpret_cast<const char*>(data), size, piece, html::PageEnd::Whole, limits)));
     for (size_t i = 0; i < document.links.size(); ++i) {
         const std::string target = html::LinkTarget(std::string(document.links[i]));
         if (html::IsOpenableLink(target)) Check(target.find_first_of(" \t\r\n") == std::string::npos);

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "ui/html/HtmlDocument.h"
 #include "ui/html/HtmlLayout.h"
+#include "tests/support/ParseInPieces.h"
 
 namespace {
 
@@ -497,22 +497,6 @@ TEST(HtmlDocument, LargePagesWholeAndCutPagesSaySo) {
     EXPECT_FALSE(html::Parse("a<br>b", items).truncated);
 }
 
-// The model of a page given to a PageParser in pieces of a size.
-Document ParseInPieces(const std::string& page, size_t piece, html::PageEnd end = html::PageEnd::Whole,
-                       const html::Limits& limits = html::Limits()) {
-    html::PageParser parser(page.size(), limits);
-    size_t done = 0;
-    while (!parser.Ended() && done < page.size()) {
-        size_t room = 0;
-        char* space = parser.Space(&room);
-        const size_t length = std::min({room, piece, page.size() - done});
-        std::memcpy(space, page.data() + done, length);
-        done += length;
-        parser.Take(length, done < page.size() ? html::PageEnd::More : end);
-    }
-    return parser.Finish();
-}
-
 // A page read in pieces is the page read whole, wherever the pieces end:
 // inside a tag, a quoted value, a comment, a script, a reference, a
 // double-byte character or a run of blanks.
@@ -544,18 +528,20 @@ TEST(HtmlDocument, PagesReadInPiecesAsWhole) {
     for (const Case& c : cases) {
         const std::string whole = Describe(html::Parse(c.page));
         for (size_t piece : {1, 2, 3, 5, 8, 13, 64, 1000, 1 << 20})
-            EXPECT_EQ(Describe(ParseInPieces(c.page, piece)), whole) << c.name << ", pieces of " << piece;
+            EXPECT_EQ(Describe(ParseInPieces(c.page.data(), c.page.size(), piece)), whole) << c.name << ", pieces of " << piece;
     }
     // A limit ends the reading, as it ends the whole page's.
     html::Limits limits;
     limits.maxItems = 40;
-    EXPECT_EQ(Describe(ParseInPieces(noise, 7, html::PageEnd::Whole, limits)), Describe(html::Parse(noise, limits)));
+    EXPECT_EQ(Describe(ParseInPieces(noise.data(), noise.size(), 7, html::PageEnd::Whole, limits)), Describe(html::Parse(noise, limits)));
     // A page cut at a limit ends with the last whole tag of the bytes held
     // at its end: not inside a tag or a character.
     const std::string cut = "a<b>b</b>c<a href=x";
-    EXPECT_EQ(Describe(ParseInPieces(cut, 64, html::PageEnd::Cut)), Describe(html::Parse("a<b>b</b>")));
-    EXPECT_EQ(Describe(ParseInPieces("a<b>中\xD6", 64, html::PageEnd::Cut)), Describe(html::Parse("a<b>")));
-    EXPECT_EQ(Describe(ParseInPieces(cut, 4, html::PageEnd::Cut)), Describe(html::Parse("a<b>b</b>c")));
+    EXPECT_EQ(Describe(ParseInPieces(cut.data(), cut.size(), 64, html::PageEnd::Cut)), Describe(html::Parse("a<b>b</b>")));
+    const std::string halfCharacter = "a<b>中\xD6";
+    EXPECT_EQ(Describe(ParseInPieces(halfCharacter.data(), halfCharacter.size(), 64, html::PageEnd::Cut)),
+              Describe(html::Parse("a<b>")));
+    EXPECT_EQ(Describe(ParseInPieces(cut.data(), cut.size(), 4, html::PageEnd::Cut)), Describe(html::Parse("a<b>b</b>c")));
 }
 
 TEST(HtmlDocument, StringListKeepsEachString) {

@@ -18,8 +18,9 @@ size_t StyleTable::Hash::operator()(const TextStyle& s) const {
     return std::hash<uint64_t>()(key);
 }
 
+StyleTable::StyleTable() { Add(TextStyle()); }
+
 int StyleTable::IndexOf(const TextStyle& style) const {
-    if (style == m_styles.front()) return 0;
     const auto found = m_indices.find(style);
     return found == m_indices.end() ? -1 : found->second;
 }

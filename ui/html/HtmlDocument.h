@@ -73,7 +73,7 @@ struct Item {
 // default style.
 class StyleTable {
 public:
-    StyleTable() : m_styles(1) {}
+    StyleTable();
     size_t size() const { return m_styles.size(); }
     const TextStyle& operator[](size_t i) const { return m_styles[i]; }
     // The index of style; -1 when the table does not have it.

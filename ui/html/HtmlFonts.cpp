@@ -148,13 +148,23 @@ const char kAdditiveProbe[] =
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"
     "AVAWAYATAvAwAyFAFaLTLVLWLYPAPaTaTeToTyVaVeVoWaWeWoYaYeYoffifllr.r,y.y,\"A'A";
 
-// Widths of single characters in one style, -1 until measured, shared by
-// the measurers of every thread (a width is the same whoever measures it,
-// and two that measure it at once store the same number).
-struct StyleWidths {
+}  // namespace
+
+// -1 until measured, shared by the measurers of every thread (a width is the
+// same whoever measures it, and two that measure it at once store the same
+// number).
+struct GdiMeasurer::StyleWidths {
     StyleWidths() {
         for (std::atomic<int>& width : bytes) width.store(-1, std::memory_order_relaxed);
         for (std::atomic<int>& width : pairs) width.store(-1, std::memory_order_relaxed);
+    }
+    // The slot of one single-byte or double-byte character, null for
+    // longer texts.
+    std::atomic<int>* Slot(const unsigned char* text, size_t length) {
+        if (length == 1) return &bytes[text[0]];
+        if (length == 2 && text[0] >= 0x81 && text[0] <= 0xFE && text[1] >= 0x40 && text[1] <= 0xFE)
+            return &pairs[(text[0] - 0x81) * 191 + (text[1] - 0x40)];
+        return nullptr;
     }
     std::atomic<int> bytes[256];        // one byte
     std::atomic<int> pairs[126 * 191];  // a double-byte character: lead 0x81-0xFE, trail 0x40-0xFE
@@ -163,9 +173,9 @@ struct StyleWidths {
 
 // Made when a style is first measured and kept while the process lasts: a
 // background layout may still measure as the process ends.
-StyleWidths& WidthsOf(int styleKey) {
+GdiMeasurer::StyleWidths& GdiMeasurer::WidthsOf(const TextStyle& style) {
     static std::atomic<StyleWidths*> tables[kStyleKeys];
-    std::atomic<StyleWidths*>& table = tables[styleKey];
+    std::atomic<StyleWidths*>& table = tables[StyleKey(style)];
     StyleWidths* widths = table.load(std::memory_order_acquire);
     if (widths) return *widths;
     StyleWidths* made = new StyleWidths;
@@ -173,17 +183,6 @@ StyleWidths& WidthsOf(int styleKey) {
     delete made;  // another thread made it first
     return *widths;
 }
-
-// The table slot of one single-byte or double-byte character, null for
-// longer texts.
-std::atomic<int>* CharacterSlot(StyleWidths& widths, const unsigned char* text, size_t length) {
-    if (length == 1) return &widths.bytes[text[0]];
-    if (length == 2 && text[0] >= 0x81 && text[0] <= 0xFE && text[1] >= 0x40 && text[1] <= 0xFE)
-        return &widths.pairs[(text[0] - 0x81) * 191 + (text[1] - 0x40)];
-    return nullptr;
-}
-
-}  // namespace
 
 bool GdiMeasurer::WordKey::operator==(const WordKey& o) const {
     return style == o.style && length == o.length && std::memcmp(bytes, o.bytes, length) == 0;
@@ -226,17 +225,16 @@ HFONT GdiMeasurer::Font(size_t face, const TextStyle& style) {
 
 int GdiMeasurer::Width(const TextStyle& style, const char* text, size_t length) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    const int styleKey = StyleKey(style);
-    StyleWidths& widths = WidthsOf(styleKey);
-    if (std::atomic<int>* slot = CharacterSlot(widths, bytes, length)) return Known(*slot, style, text, length);
-    if (IsPrintableAscii(bytes, length) && SumsAsciiWords(style)) {
+    StyleWidths& widths = WidthsOf(style);
+    if (std::atomic<int>* slot = widths.Slot(bytes, length)) return Known(*slot, style, text, length);
+    if (IsPrintableAscii(bytes, length) && SumsAsciiWords(style, widths)) {
         int width = 0;
         for (size_t i = 0; i < length; ++i) width += Known(widths.bytes[bytes[i]], style, text + i, 1);
         return width;
     }
     if (length > kWordBytes) return Measure(style, text, length);
     WordKey key;
-    key.style = static_cast<unsigned char>(styleKey);
+    key.style = static_cast<unsigned char>(StyleKey(style));
     key.length = static_cast<unsigned char>(length);
     std::memcpy(key.bytes, text, length);
     const auto found = m_words.find(key);
@@ -264,8 +262,7 @@ int GdiMeasurer::Measure(const TextStyle& style, const char* text, size_t length
 // of its characters' unless the font kerns or adds an overhang once a run
 // (simulated bold or italic of a bitmap face). Once per style, the probe
 // decides whether the sum of the table's widths may stand for GDI's extent.
-bool GdiMeasurer::SumsAsciiWords(const TextStyle& style) {
-    StyleWidths& widths = WidthsOf(StyleKey(style));
+bool GdiMeasurer::SumsAsciiWords(const TextStyle& style, StyleWidths& widths) {
     signed char additive = widths.additive.load(std::memory_order_relaxed);
     if (additive < 0) {
         const size_t length = sizeof kAdditiveProbe - 1;

@@ -57,9 +57,13 @@ private:
 
     HFONT Font(size_t face, const TextStyle& style);
     int Measure(const TextStyle& style, const char* text, size_t length);
+    // Widths of single characters in one style, one table per style for
+    // the whole process (HtmlFonts.cpp).
+    struct StyleWidths;
+    static StyleWidths& WidthsOf(const TextStyle& style);
     // The width a shared table's slot holds, measured and stored when unknown.
     int Known(std::atomic<int>& slot, const TextStyle& style, const char* text, size_t length);
-    bool SumsAsciiWords(const TextStyle& style);
+    bool SumsAsciiWords(const TextStyle& style, StyleWidths& widths);
     template <typename F>
     void ForEachRun(const std::wstring& text, F&& run);
 
