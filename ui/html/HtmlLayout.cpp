@@ -51,10 +51,13 @@ const unsigned char* PairListLeads() {
     return leads.bits;
 }
 
-enum class UnitKind : uint8_t { Space, Wide, Word };
+enum class UnitKind : uint8_t { Space, Wide, WideRun, Word };
 
 // An unbreakable piece of text: a blank, one double-byte character, or the
-// part of a word that lies in one text item.
+// part of a word that lies in one text item. Or a run of double-byte
+// characters of one item that may break between any two of them (none is
+// punctuation of the lists above): most of a Chinese page, which is placed
+// whole where it fits instead of a character at a time.
 struct Unit {
     uint32_t item = 0;
     uint32_t start = 0;
@@ -66,11 +69,13 @@ struct Unit {
     bool nowrap = false;
 };
 
+bool IsWide(UnitKind kind) { return kind == UnitKind::Wide || kind == UnitKind::WideRun; }
+
 bool BreakBetween(const Unit& a, const Unit& b) {
     if (b.kind == UnitKind::Space) return false;  // blanks stay at the end of the line
     if (a.nowrap && b.nowrap) return false;
     if (a.kind == UnitKind::Space) return true;
-    if (a.kind == UnitKind::Wide || b.kind == UnitKind::Wide) return !b.noBreakBefore && !a.noBreakAfter;
+    if (IsWide(a.kind) || IsWide(b.kind)) return !b.noBreakBefore && !a.noBreakAfter;
     return false;
 }
 
@@ -109,6 +114,7 @@ private:
     }
     void AddUnits(size_t itemIndex);
     void Pack();
+    void PlaceRunHead(Unit* run);
     void PlaceUnit(const Unit& unit);
     void SplitWord(const Unit& unit);
     void FinishLine(const TextStyle* emptyLineStyle);
@@ -293,6 +299,25 @@ void Layouter::AddUnits(size_t itemIndex) {
             unit.noBreakBefore = (lists & kInBeforeList) && InPairList(kNoBreakBeforeWide, text.data() + i);
             unit.noBreakAfter = (lists & kInAfterList) && InPairList(kNoBreakAfterWide, text.data() + i);
             unit.width = WideWidth(style, wideWidths, text.data() + i);
+            // The characters that follow join it into a run while none is
+            // listed punctuation. A run must be free to break before it, so
+            // it does not start after a character that keeps the next one.
+            const bool freeBefore = m_units.size() < 2 || !m_units[m_units.size() - 2].noBreakAfter;
+            if (!style.nowrap && !unit.noBreakBefore && !unit.noBreakAfter && freeBefore) {
+                size_t end = i + 2;
+                while (end < text.size() && CharLength(m_leads, text, end) == 2) {
+                    const unsigned char next = leads[static_cast<unsigned char>(text[end])];
+                    if (((next & kInBeforeList) && InPairList(kNoBreakBeforeWide, text.data() + end)) ||
+                        ((next & kInAfterList) && InPairList(kNoBreakAfterWide, text.data() + end)))
+                        break;
+                    unit.width += WideWidth(style, wideWidths, text.data() + end);
+                    end += 2;
+                }
+                if (end > i + 2) {
+                    unit.kind = UnitKind::WideRun;
+                    unit.length = static_cast<uint32_t>(end - i);
+                }
+            }
         } else {
             unit.kind = UnitKind::Word;
             size_t end = i;
@@ -328,6 +353,9 @@ void Layouter::Pack() {
     const size_t count = m_units.size();
     size_t i = 0;
     while (i < count) {
+        // A run is always a segment's start (see AddUnits): it leaves its
+        // last character to start the segment.
+        if (m_units[i].kind == UnitKind::WideRun) PlaceRunHead(&m_units[i]);
         size_t end = i + 1;
         while (end < count && !BreakBetween(m_units[end - 1], m_units[end])) ++end;
         size_t ink = end;
@@ -356,6 +384,41 @@ void Layouter::Pack() {
         i = end;
     }
     m_units.clear();
+}
+
+// Places a run's characters but its last, as one at a time would: whole
+// when they fit on the line, else a character at a time, each where it
+// fits. The run is left as its last character.
+void Layouter::PlaceRunHead(Unit* run) {
+    const Item& item = m_document.items[run->item];
+    const TextStyle& style = m_document.StyleOf(item);
+    const char* const text = m_document.TextOf(item).data();
+    int* const wideWidths = WideWidths(style);
+    const uint32_t last = run->start + run->length - 2;
+    const int lastWidth = WideWidth(style, wideWidths, text + last);
+    Unit head = *run;
+    head.kind = UnitKind::Wide;
+    head.length = last - run->start;
+    head.width = run->width - lastWidth;
+    if (m_x + head.width <= m_right) {
+        PlaceUnit(head);
+    } else {
+        for (uint32_t at = run->start; at < last; at += 2) {
+            Unit character = head;
+            character.start = at;
+            character.length = 2;
+            character.width = WideWidth(style, wideWidths, text + at);
+            if (!m_line.empty() && m_x + character.width > m_right) {
+                FinishLine(nullptr);
+                StartLine();
+            }
+            PlaceUnit(character);
+        }
+    }
+    run->kind = UnitKind::Wide;
+    run->start = last;
+    run->length = 2;
+    run->width = lastWidth;
 }
 
 void Layouter::PlaceUnit(const Unit& unit) {
