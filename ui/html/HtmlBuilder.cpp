@@ -739,7 +739,8 @@ void PageParser::Take(size_t length, PageEnd end) {
     state.tokenizer.Continue(state.buffer.data(), state.held, last);
     BuildFromTokens(state.tokenizer, state.builder, state.buffer.data(), state.offset, &state.nextStretch);
     const size_t unread = state.tokenizer.Unread();
-    std::memmove(state.buffer.data(), state.buffer.data() + state.held - unread, unread);
+    // (An empty page has no buffer at all.)
+    if (unread > 0) std::memmove(state.buffer.data(), state.buffer.data() + state.held - unread, unread);
     state.offset += state.held - unread;
     state.held = unread;
     state.ended = last || state.builder.Stopped();
