@@ -62,6 +62,28 @@ constexpr TagName kTagNames[] = {
 };
 #undef VANTREL_TAG
 
+// The names by a hash of their key, so that most tags are found (or found
+// unknown) in one probe instead of a scan of the names.
+constexpr size_t kTagSlots = 128;  // a power of two, and most of it empty
+static_assert(sizeof kTagNames / sizeof kTagNames[0] * 2 < kTagSlots, "probes must reach an empty slot soon");
+constexpr size_t TagSlot(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 57); }
+
+struct TagTable {
+    TagName slots[kTagSlots];  // an empty slot has length 0
+};
+
+constexpr TagTable MakeTagTable() {
+    TagTable table{};
+    for (const TagName& name : kTagNames) {
+        size_t slot = TagSlot(name.key);
+        while (table.slots[slot].length != 0) slot = (slot + 1) % kTagSlots;
+        table.slots[slot] = name;
+    }
+    return table;
+}
+
+constexpr TagTable kTagTable = MakeTagTable();
+
 // The tag of a name as written; "blockquote", the one longer than 8 bytes,
 // is compared on its own.
 Tag LookUpTag(const char* name, size_t length) {
@@ -70,9 +92,11 @@ Tag LookUpTag(const char* name, size_t length) {
     char lower[8];
     for (size_t k = 0; k < length; ++k) lower[k] = LowerByte(static_cast<unsigned char>(name[k]));
     const uint64_t key = PackName(lower, length);
-    for (const TagName& entry : kTagNames)
+    for (size_t slot = TagSlot(key);; slot = (slot + 1) % kTagSlots) {
+        const TagName& entry = kTagTable.slots[slot];
+        if (entry.length == 0) return kUnknown;
         if (entry.key == key && entry.length == length) return entry.tag;
-    return kUnknown;
+    }
 }
 
 const int kMaxListIndent = 8;
