@@ -545,7 +545,12 @@ TEST(HtmlDocument, PagesReadInPiecesAsWhole) {
 }
 
 TEST(HtmlDocument, StringListKeepsEachString) {
-    const std::vector<std::string> strings = {"http://a/", "", "x", std::string(5000, 'y'), "", "mailto:z@w"};
+    // Strings that share beginnings with the one before, longer than a byte
+    // can count among them, and enough for several whole ones in between.
+    std::vector<std::string> strings = {"http://a/", "", "x", std::string(5000, 'y'), std::string(4000, 'y') + "z",
+                                        std::string(300, 'y'), "", "mailto:z@w", "mailto:z"};
+    for (int n = 0; n < 40; ++n)
+        strings.push_back("http://news.example.cn/c/2008-12-" + std::to_string(10 + n % 3) + "/" + std::to_string(n * 7));
     html::StringList list;
     EXPECT_TRUE(list.empty());
     for (size_t n = 0; n < strings.size(); ++n) {

@@ -35,6 +35,31 @@ uint16_t StyleTable::Add(const TextStyle& style) {
     return index;
 }
 
+bool StringList::push_back(std::string_view text) {
+    if (text.size() >= UINT32_MAX - m_bytes.size()) return false;
+    size_t shared = 0;
+    if (m_ends.size() % kRestart != 0) {
+        const size_t most = std::min<size_t>({text.size(), m_last.size(), 255});
+        while (shared < most && text[shared] == m_last[shared]) ++shared;
+    }
+    m_bytes.push_back(static_cast<char>(shared));
+    m_bytes.append(text.data() + shared, text.size() - shared);
+    m_ends.push_back(static_cast<uint32_t>(m_bytes.size()));
+    m_last.assign(text.data(), text.size());
+    return true;
+}
+
+std::string StringList::operator[](size_t i) const {
+    std::string text;
+    for (size_t k = i - i % kRestart; k <= i; ++k) {
+        const uint32_t start = k == 0 ? 0 : m_ends[k - 1];
+        const size_t shared = static_cast<unsigned char>(m_bytes[start]);
+        text.resize(std::min(shared, text.size()));
+        text.append(m_bytes, start + 1, m_ends[k] - start - 1);
+    }
+    return text;
+}
+
 const char kCutNotice[] = "（页面过大，其余部分未显示）";
 
 void AddCutNotice(Document* document) {

@@ -91,7 +91,10 @@ private:
 };
 
 // Strings kept end to end in one buffer: one allocation for all the links
-// of a page instead of one each.
+// of a page instead of one each. A string keeps only what differs from the
+// one before it (a page's links mostly share their site and path, and a
+// large page's addresses would take a third of its model), with every 16th
+// kept whole, so that any is rebuilt from at most 16.
 class StringList {
 public:
     size_t size() const { return m_ends.size(); }
@@ -100,26 +103,22 @@ public:
     // ahead of its writes).
     const std::string& Bytes() const { return m_bytes; }
     const std::vector<uint32_t>& Ends() const { return m_ends; }
-    std::string_view operator[](size_t i) const {
-        const uint32_t start = i == 0 ? 0 : m_ends[i - 1];
-        return std::string_view(m_bytes.data() + start, m_ends[i] - start);
-    }
-    std::string_view back() const { return (*this)[size() - 1]; }
+    std::string operator[](size_t i) const;
+    const std::string& back() const { return m_last; }
     void reserve(size_t bytes, size_t count) {
         m_bytes.reserve(bytes);
         m_ends.reserve(count);
     }
     // False, and nothing added, when the buffer would outgrow 32-bit offsets.
-    bool push_back(std::string_view text) {
-        if (text.size() > UINT32_MAX - m_bytes.size()) return false;
-        m_bytes.append(text.data(), text.size());
-        m_ends.push_back(static_cast<uint32_t>(m_bytes.size()));
-        return true;
-    }
+    bool push_back(std::string_view text);
 
 private:
+    static const size_t kRestart = 16;
+    // An entry: the length of the prefix shared with the string before (a
+    // byte, at most 255), then the rest of the string.
     std::string m_bytes;
-    std::vector<uint32_t> m_ends;
+    std::vector<uint32_t> m_ends;  // of each entry
+    std::string m_last;            // the last string, whole
 };
 
 struct Marquee {
