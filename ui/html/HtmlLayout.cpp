@@ -51,6 +51,15 @@ const unsigned char* PairListLeads() {
     return leads.bits;
 }
 
+// Whether the double-byte character may not start a line, or may not end
+// one; leads is PairListLeads().
+bool NoBreakBeforeWide(const unsigned char* leads, const char* character) {
+    return (leads[static_cast<unsigned char>(character[0])] & kInBeforeList) && InPairList(kNoBreakBeforeWide, character);
+}
+bool NoBreakAfterWide(const unsigned char* leads, const char* character) {
+    return (leads[static_cast<unsigned char>(character[0])] & kInAfterList) && InPairList(kNoBreakAfterWide, character);
+}
+
 enum class UnitKind : uint8_t { Space, Wide, WideRun, Word };
 
 // An unbreakable piece of text: a blank, one double-byte character, or the
@@ -134,6 +143,7 @@ private:
         MeasureMetrics(style, ascent, descent);
     }
     void MeasureMetrics(const TextStyle& style, int* ascent, int* descent);
+    const TextStyle& StyleOfItem(uint32_t item) const { return m_document.StyleOf(m_document.items[item]); }
     // A width the measurer gives, never negative: x only grows along a line.
     int Measure(const TextStyle& style, const char* text, size_t length) {
         return std::max(0, m_measurer.Width(style, text, length));
@@ -295,9 +305,8 @@ void Layouter::AddUnits(size_t itemIndex) {
         } else if (length == 2) {
             unit.kind = UnitKind::Wide;
             unit.length = 2;
-            const unsigned char lists = leads[static_cast<unsigned char>(text[i])];
-            unit.noBreakBefore = (lists & kInBeforeList) && InPairList(kNoBreakBeforeWide, text.data() + i);
-            unit.noBreakAfter = (lists & kInAfterList) && InPairList(kNoBreakAfterWide, text.data() + i);
+            unit.noBreakBefore = NoBreakBeforeWide(leads, text.data() + i);
+            unit.noBreakAfter = NoBreakAfterWide(leads, text.data() + i);
             unit.width = WideWidth(style, wideWidths, text.data() + i);
             // The characters that follow join it into a run while none is
             // listed punctuation. A run must be free to break before it, so
@@ -305,11 +314,8 @@ void Layouter::AddUnits(size_t itemIndex) {
             const bool freeBefore = m_units.size() < 2 || !m_units[m_units.size() - 2].noBreakAfter;
             if (!style.nowrap && !unit.noBreakBefore && !unit.noBreakAfter && freeBefore) {
                 size_t end = i + 2;
-                while (end < text.size() && CharLength(m_leads, text, end) == 2) {
-                    const unsigned char next = leads[static_cast<unsigned char>(text[end])];
-                    if (((next & kInBeforeList) && InPairList(kNoBreakBeforeWide, text.data() + end)) ||
-                        ((next & kInAfterList) && InPairList(kNoBreakAfterWide, text.data() + end)))
-                        break;
+                while (end < text.size() && CharLength(m_leads, text, end) == 2 &&
+                       !NoBreakBeforeWide(leads, text.data() + end) && !NoBreakAfterWide(leads, text.data() + end)) {
                     unit.width += WideWidth(style, wideWidths, text.data() + end);
                     end += 2;
                 }
@@ -507,7 +513,7 @@ void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
             if (run.item == measured) continue;
             measured = run.item;
             int a = 0, d = 0;
-            MetricsOf(m_document.StyleOf(m_document.items[measured]), &a, &d);
+            MetricsOf(StyleOfItem(measured), &a, &d);
             ascent = std::max(ascent, a);
             descent = std::max(descent, d);
         }
@@ -526,7 +532,7 @@ void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
         lineRight = std::max(lineRight, run.x + run.width);
         if (run.length == 0) continue;  // the blank that stands for a break on a single line
         int a = 0, d = 0;
-        MetricsOf(m_document.StyleOf(m_document.items[run.item]), &a, &d);
+        MetricsOf(StyleOfItem(run.item), &a, &d);
         Fragment fragment;
         fragment.item = run.item;
         fragment.start = run.start;
@@ -540,7 +546,7 @@ void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
 
     if (m_bullet && !m_line.empty()) {
         Bullet bullet;
-        const int size = FontPixelSize(m_document.StyleOf(m_document.items[m_line.front().item]).size);
+        const int size = FontPixelSize(StyleOfItem(m_line.front().item).size);
         bullet.diameter = std::max(4, size / 3);
         bullet.x = Left() - std::max(bullet.diameter, m_options.indentStep / 2);
         bullet.y = line.baseline - ascent * 3 / 8;
