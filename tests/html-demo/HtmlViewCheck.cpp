@@ -3,22 +3,40 @@
 // opens (never a local one), the hand cursor over links, reloading a
 // rewritten file, a missing file, a large page shown from its start while
 // the rest is laid out, and the marquee that moves by its scroll
-// amount each step, stops under the mouse and goes on when the mouse leaves.
-// The marquee's steps are sent as timer messages, so nothing depends on time.
+// amount each step, stops under the mouse and goes on when the mouse leaves,
+// and a large page that the memory cannot hold. The marquee's steps are sent as timer messages, so nothing depends on time.
 // Needs an X display under Wine; exits 0 when every check holds.
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "base/File.h"
+#include "ui/html/HtmlFonts.h"
 #include "ui/html/HtmlPageLoad.h"
 #include "ui/html/HtmlView.h"
+
+// Allocations from this size on fail while a check sets it: the memory a
+// 32-bit process has left, on every thread.
+static std::atomic<size_t> g_refuseFrom{SIZE_MAX};
+
+void* operator new(size_t size) {
+    if (size >= g_refuseFrom.load()) throw std::bad_alloc();
+    if (void* block = ::HeapAlloc(::GetProcessHeap(), 0, size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+    if (block) ::HeapFree(::GetProcessHeap(), 0, block);
+}
+void operator delete(void* block, size_t) noexcept { operator delete(block); }
 
 namespace {
 
@@ -95,6 +113,23 @@ HCURSOR CursorAt(HWND view, int x, int y) {
     ::SetCursorPos(point.x, point.y);
     ::SendMessageA(view, WM_SETCURSOR, reinterpret_cast<WPARAM>(view), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     return ::GetCursor();
+}
+
+// Runs the thread's messages until a background layout's page has been
+// shown; false when none comes within 30 seconds.
+bool DispatchUntilPageReady() {
+    const UINT pageReady = html::PageReadyMessage();
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < 30000) {
+        MSG message;
+        if (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::DispatchMessageA(&message);
+            if (message.message == pageReady) return true;
+        } else {
+            ::Sleep(5);
+        }
+    }
+    return false;
 }
 
 std::string WindowText(HWND window) {
@@ -184,18 +219,7 @@ int main() {
         Check(!scrolled.empty() && scrolled.count("http://n.example/0.htm") == 0,
               "the reader can scroll through the first screens");
 
-        const UINT pageReady = html::PageReadyMessage();
-        bool whole = false;
-        const DWORD start = ::GetTickCount();
-        while (!whole && ::GetTickCount() - start < 30000) {
-            MSG message;
-            if (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-                whole = message.message == pageReady;
-                ::DispatchMessageA(&message);
-            } else {
-                ::Sleep(5);
-            }
-        }
+        const bool whole = DispatchUntilPageReady();
         Check(whole && ClickEverywhere(view, 4) == scrolled,
               "the whole page replaces its start where the reader was");
         Check(CursorAt(view, 2, 2) == arrow, "and the pointer is an arrow again");
@@ -203,6 +227,47 @@ int main() {
         Check(ClickEverywhere(view, 4).count(last) == 1, "a page of 30,000 links is shown whole, its last link at the bottom");
         ::SendMessageA(view, WM_KEYDOWN, VK_HOME, 0);
         Check(ClickEverywhere(view, 4).count("http://n.example/0.htm") == 1, "and its first link at the top");
+    }
+
+    // A page that the memory left cannot hold (here: no block of 2 MiB, where
+    // the 3 MB page's model needs several) shows its start with the notice
+    // instead, and the view goes on; so does a new width whose layout the
+    // memory cannot hold.
+    {
+        const size_t kRefused = 2 * 1024 * 1024;
+        const std::shared_ptr<const html::Document> whole = html::LoadDocument(page);
+        g_refuseFrom = kRefused;
+        const std::shared_ptr<const html::Document> start = html::LoadDocument(page);
+        g_refuseFrom = SIZE_MAX;
+        Check(start->truncated && start->links.size() > 10 && start->links.size() < 1000 &&
+                  start->links[0] == "http://n.example/0.htm",
+              "a page that the memory cannot hold is read as far as its first screens");
+        Check(!start->items.empty() && start->TextOf(start->items.back()) == html::kCutNotice,
+              "and ends with the notice that the rest was left out");
+
+        html::PageRequest relayout;
+        relayout.path = page;
+        relayout.document = whole;
+        relayout.options.width = 300;
+        html::GdiMeasurer measurer;
+        g_refuseFrom = kRefused / 4;  // the whole page's lines need more than this
+        const html::LaidOutPage laidOut = html::MakePage(relayout, measurer);
+        g_refuseFrom = SIZE_MAX;
+        Check(laidOut.document != whole && !laidOut.layout.lines.empty() && !laidOut.document->links.empty() &&
+                  laidOut.document->links[0] == "http://n.example/0.htm" &&
+                  laidOut.document->TextOf(laidOut.document->items.back()) == html::kCutNotice,
+              "a layout that the memory cannot hold gives the page's start with the notice");
+
+        g_refuseFrom = kRefused;
+        html::HtmlView::Navigate(view, page.c_str());
+        const bool ready = DispatchUntilPageReady();
+        g_refuseFrom = SIZE_MAX;
+        Check(ready && CursorAt(view, 2, 2) == arrow, "the view shows it in place of the whole page and waits no more");
+        ::SendMessageA(view, WM_KEYDOWN, VK_END, 0);
+        const std::set<std::string> end = ClickEverywhere(view, 4);
+        Check(!end.empty() && LinkNumbers(end).back() < 1000, "its end is the start's last links, then the notice");
+        ::SendMessageA(view, WM_KEYDOWN, VK_HOME, 0);
+        Check(ClickEverywhere(view, 4).count("http://n.example/0.htm") == 1, "and its first link is at the top");
     }
 
     // A page file longer than the view reads: what fits is read in pieces,

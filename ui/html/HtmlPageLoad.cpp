@@ -50,6 +50,37 @@ void PostPage(HWND view, LaidOutPage page) {
         posted.release();
 }
 
+// What is shown of a page that the memory left cannot hold (a large page in
+// a 32-bit process): the start of its file, as its first screens are, and
+// the notice that the rest was left out; the notice alone when even that
+// cannot be had.
+std::shared_ptr<const Document> StartWithNotice(const std::string& path) {
+    std::shared_ptr<Document> document;
+    try {
+        bool cut = false;
+        document = path.empty() ? std::make_shared<Document>() : ReadDocument(path, kPreviewBytes, &cut);
+    } catch (const std::bad_alloc&) {
+        document = std::make_shared<Document>();
+    }
+    AddCutNotice(document.get());
+    return document;
+}
+
+LaidOutPage LayOutPage(const PageRequest& request, std::shared_ptr<const Document> document,
+                       TextMeasurer& measurer) {
+    LaidOutPage page;
+    page.document = std::move(document);
+    LayoutOptions options = request.options;
+    if (page.document->marquee.present) {
+        options.singleLine = true;
+        options.margin = 0;
+    }
+    page.layout = LayOut(*page.document, measurer, options);
+    page.width = options.width;
+    page.generation = request.generation;
+    return page;
+}
+
 }  // namespace
 
 UINT PageReadyMessage() {
@@ -58,11 +89,15 @@ UINT PageReadyMessage() {
 }
 
 std::shared_ptr<const Document> LoadDocument(const std::string& path) {
-    bool cut = false;
-    const std::shared_ptr<Document> document = ReadDocument(path, kMaxPageBytes, &cut);
-    if (cut) document->truncated = true;
-    if (document->truncated) AddCutNotice(document.get());
-    return document;
+    try {
+        bool cut = false;
+        const std::shared_ptr<Document> document = ReadDocument(path, kMaxPageBytes, &cut);
+        if (cut) document->truncated = true;
+        if (document->truncated) AddCutNotice(document.get());
+        return document;
+    } catch (const std::bad_alloc&) {
+        return StartWithNotice(path);
+    }
 }
 
 std::shared_ptr<const Document> LoadPreview(const std::string& path) {
@@ -80,17 +115,13 @@ size_t PageFileSize(const char* path) {
 }
 
 LaidOutPage MakePage(const PageRequest& request, TextMeasurer& measurer) {
-    LaidOutPage page;
-    page.document = request.document ? request.document : LoadDocument(request.path);
-    LayoutOptions options = request.options;
-    if (page.document->marquee.present) {
-        options.singleLine = true;
-        options.margin = 0;
+    std::shared_ptr<const Document> document = request.document ? request.document : LoadDocument(request.path);
+    try {
+        return LayOutPage(request, document, measurer);
+    } catch (const std::bad_alloc&) {
+        document.reset();  // a page read here gives its memory back first
+        return LayOutPage(request, StartWithNotice(request.path), measurer);
     }
-    page.layout = LayOut(*page.document, measurer, options);
-    page.width = options.width;
-    page.generation = request.generation;
-    return page;
 }
 
 namespace {
@@ -103,18 +134,7 @@ struct BackgroundPage {
 DWORD WINAPI MakeBackgroundPage(void* parameter) {
     const std::unique_ptr<BackgroundPage> job(static_cast<BackgroundPage*>(parameter));
     GdiMeasurer measurer;
-    LaidOutPage page;
-    try {
-        page = MakePage(job->request, measurer);
-    } catch (const std::bad_alloc&) {
-        // A page too large for the memory left (a 32-bit process): the
-        // notice alone, so that the view is not left waiting.
-        std::shared_ptr<Document> notice = std::make_shared<Document>();
-        AddCutNotice(notice.get());
-        PageRequest shown = job->request;
-        shown.document = std::move(notice);
-        page = MakePage(shown, measurer);
-    }
+    LaidOutPage page = MakePage(job->request, measurer);
     PostPage(job->view, std::move(page));
     return 0;
 }

@@ -36,7 +36,8 @@ struct LaidOutPage {
 };
 
 // What a layout is asked for: the page file to read (document empty), or a
-// document read before, to lay out for a new width.
+// document read before, to lay out for a new width (path then says where
+// it came from).
 struct PageRequest {
     std::string path;
     std::shared_ptr<const Document> document;
@@ -53,14 +54,18 @@ UINT PageReadyMessage();
 size_t PageFileSize(const char* path);
 
 // The model of the file at path; an unreadable file is an empty page. A
-// page cut by a limit ends with the notice that says so.
+// page cut by a limit ends with the notice that says so, and so does a page
+// that the memory left cannot hold (a large page in a 32-bit process),
+// which is read as far as its first screens.
 std::shared_ptr<const Document> LoadDocument(const std::string& path);
 
 // The model of the first kPreviewBytes of the file at path, up to its last
 // whole tag, with no notice: the start of what LoadDocument reads.
 std::shared_ptr<const Document> LoadPreview(const std::string& path);
 
-// Reads and lays out what request asks for with measurer.
+// Reads and lays out what request asks for with measurer. When the memory
+// left cannot hold the layout, the start of the page file with the notice
+// is laid out instead.
 LaidOutPage MakePage(const PageRequest& request, TextMeasurer& measurer);
 
 // The same on another thread with fonts of its own; the result is posted

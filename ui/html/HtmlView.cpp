@@ -52,6 +52,7 @@ RECT CHtmlViewWnd::ClientRect() const {
 void CHtmlViewWnd::OnNavigate(const char* path) {
     if (!path) path = "";
     ::DefWindowProcA(m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
+    m_path = path;
     PageRequest request;
     request.generation = ++m_generation;
     m_showingPreview = false;
@@ -156,6 +157,7 @@ void CHtmlViewWnd::DoLayout() {
     if (m_inLayout || m_loading) return;
     m_inLayout = true;
     PageRequest request;
+    request.path = m_path;  // its start, should the new layout not fit in memory
     request.document = m_document;
     request.options = OptionsFor(m_marquee);
     if (m_document->items.size() > kForegroundItems) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "base/win32/ScopedHandles.h"
 #include "ui/html/HtmlDocument.h"
@@ -68,6 +69,7 @@ private:
     int ClientHeight() const { return static_cast<int>(ClientRect().bottom); }
 
     GdiMeasurer m_measurer;
+    std::string m_path;  // of the page navigated to
     std::shared_ptr<const Document> m_document = std::make_shared<Document>();
     Layout m_layout;
     int m_layoutWidth = -1;
