@@ -4,7 +4,8 @@
 // rewritten file, a missing file, a large page shown from its start while
 // the rest is laid out, and the marquee that moves by its scroll
 // amount each step, stops under the mouse and goes on when the mouse leaves,
-// and a large page that the memory cannot hold. The marquee's steps are sent as timer messages, so nothing depends on time.
+// and a large page that the memory cannot hold. The marquee's steps are
+// sent as timer messages, so nothing depends on time.
 // Needs an X display under Wine; exits 0 when every check holds.
 #include <windows.h>
 
@@ -268,6 +269,20 @@ int main() {
         Check(!end.empty() && LinkNumbers(end).back() < 1000, "its end is the start's last links, then the notice");
         ::SendMessageA(view, WM_KEYDOWN, VK_HOME, 0);
         Check(ClickEverywhere(view, 4).count("http://n.example/0.htm") == 1, "and its first link is at the top");
+
+        // The whole page shown, then a new width whose layout the memory
+        // cannot hold: the view reads the start of the file it shows.
+        html::HtmlView::Navigate(view, page.c_str());
+        const bool shown = DispatchUntilPageReady();
+        g_refuseFrom = kRefused / 4;
+        ::SetWindowPos(view, nullptr, 0, 0, 360, 300, SWP_NOMOVE | SWP_NOZORDER);
+        const bool relaid = DispatchUntilPageReady();
+        g_refuseFrom = SIZE_MAX;
+        ::SendMessageA(view, WM_KEYDOWN, VK_END, 0);
+        const std::set<std::string> relaidEnd = ClickEverywhere(view, 4);
+        Check(shown && relaid && !relaidEnd.empty() && LinkNumbers(relaidEnd).back() < 1000,
+              "a new width that the memory cannot hold shows the start of the page's file");
+        ::SetWindowPos(view, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
     }
 
     // A page file longer than the view reads: what fits is read in pieces,

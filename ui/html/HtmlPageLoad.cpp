@@ -58,7 +58,7 @@ std::shared_ptr<const Document> StartWithNotice(const std::string& path) {
     std::shared_ptr<Document> document;
     try {
         bool cut = false;
-        document = path.empty() ? std::make_shared<Document>() : ReadDocument(path, kPreviewBytes, &cut);
+        document = ReadDocument(path, kPreviewBytes, &cut);
     } catch (const std::bad_alloc&) {
         document = std::make_shared<Document>();
     }
@@ -134,8 +134,7 @@ struct BackgroundPage {
 DWORD WINAPI MakeBackgroundPage(void* parameter) {
     const std::unique_ptr<BackgroundPage> job(static_cast<BackgroundPage*>(parameter));
     GdiMeasurer measurer;
-    LaidOutPage page = MakePage(job->request, measurer);
-    PostPage(job->view, std::move(page));
+    PostPage(job->view, MakePage(job->request, measurer));
     return 0;
 }
 

@@ -40,6 +40,13 @@ bool CHtmlViewWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     return DispatchMessageTable(*this, kMessages, message, wParam, lParam, result);
 }
 
+// The page file navigated to, which the window text holds.
+std::string CHtmlViewWnd::Path() const {
+    std::string path(static_cast<size_t>(::GetWindowTextLengthA(m_hWnd)) + 1, '\0');
+    path.resize(static_cast<size_t>(::GetWindowTextA(m_hWnd, &path[0], static_cast<int>(path.size()))));
+    return path;
+}
+
 RECT CHtmlViewWnd::ClientRect() const {
     RECT client;
     ::GetClientRect(m_hWnd, &client);
@@ -52,7 +59,6 @@ RECT CHtmlViewWnd::ClientRect() const {
 void CHtmlViewWnd::OnNavigate(const char* path) {
     if (!path) path = "";
     ::DefWindowProcA(m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
-    m_path = path;
     PageRequest request;
     request.generation = ++m_generation;
     m_showingPreview = false;
@@ -157,7 +163,7 @@ void CHtmlViewWnd::DoLayout() {
     if (m_inLayout || m_loading) return;
     m_inLayout = true;
     PageRequest request;
-    request.path = m_path;  // its start, should the new layout not fit in memory
+    request.path = Path();  // its start, should the new layout not fit in memory
     request.document = m_document;
     request.options = OptionsFor(m_marquee);
     if (m_document->items.size() > kForegroundItems) {

@@ -65,11 +65,11 @@ private:
     int MaxScroll() const;
     void UpdateScrollBar() const;
 
+    std::string Path() const;
     RECT ClientRect() const;
     int ClientHeight() const { return static_cast<int>(ClientRect().bottom); }
 
     GdiMeasurer m_measurer;
-    std::string m_path;  // of the page navigated to
     std::shared_ptr<const Document> m_document = std::make_shared<Document>();
     Layout m_layout;
     int m_layoutWidth = -1;
