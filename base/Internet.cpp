@@ -66,5 +66,22 @@ DownloadResult DownloadUrl(const CString& url, const ChunkSink& sink, const Leng
         std::lock_guard<std::mutex> lock(DownloaderMutex());
         downloader = Installed();
     }
-    return downloader ? downloader(url, sink) : PlatformDownloadUrl(url, sink, hint);
+    // A body announced or sent past the limit is broken off; so is one whose
+    // sink has stopped, also when an installed downloader goes on.
+    unsigned long long received = 0;
+    bool stopped = false;
+    const ChunkSink limited = [&](const char* data, size_t length) {
+        received += length;
+        stopped = stopped || received > kMaxBodyBytes || !sink(data, length);
+        return !stopped;
+    };
+    const LengthHint announced = [&](unsigned long long length) {
+        if (length > kMaxBodyBytes)
+            stopped = true;
+        else if (hint)
+            hint(length);
+    };
+    const DownloadResult result =
+        downloader ? downloader(url, limited) : PlatformDownloadUrl(url, limited, announced);
+    return stopped && result == DownloadResult::Complete ? DownloadResult::BodyFailed : result;
 }

@@ -16,16 +16,25 @@ enum class DownloadResult {
     BodyFailed,    // opened, but the body broke off or stalled
 };
 
-using ChunkSink = std::function<void(const char* data, size_t length)>;
+// Takes one chunk of the body; false breaks the download off, which then
+// ends as BodyFailed. It must not throw: the platform's library calls it.
+using ChunkSink = std::function<bool(const char* data, size_t length)>;
 // Told the announced length of the body, when the server gives one, before
 // the first chunk; only a hint, which a hostile server may get wrong.
 using LengthHint = std::function<void(unsigned long long length)>;
 
-// Downloads url and hands the body to sink in arrival order.
+// The longest body a download takes; a longer one fails as BodyFailed. No
+// service page comes near it, and a server that sends more, or never stops,
+// would otherwise take all the memory the program has.
+const unsigned long long kMaxBodyBytes = 64ull << 20;
+
+// Downloads url and hands the body to sink in arrival order, up to
+// kMaxBodyBytes.
 DownloadResult DownloadUrl(const CString& url, const ChunkSink& sink, const LengthHint& hint = nullptr);
 
 // The platform's own download, which DownloadUrl uses unless a downloader
-// has been installed.
+// has been installed; it stops when the sink says so, and has no limit of
+// its own.
 DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, const LengthHint& hint);
 
 // Replaces the download for the whole process (fuzzers and tests feed page

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <new>
 #include <utility>
 
 namespace {
@@ -49,4 +50,14 @@ void ShowMessage(const CString& text) {
     }
     // Called outside the lock: a message box waits for the user.
     if (sink) sink(text);
+}
+
+bool RunReportingOutOfMemory(const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::bad_alloc&) {
+        ShowMessage("内存不足，无法完成操作");
+        return false;
+    }
 }

@@ -28,3 +28,9 @@ private:
 // Shows text with an OK button (or its equivalent) and returns when the user
 // has seen it.
 void ShowMessage(const CString& text);
+
+// Runs work, a command's downloads and page building. When the memory left
+// cannot hold what it builds (a large page in a 32-bit process), the user is
+// told instead of the program ending, and false returned: page files are
+// written whole or not at all, so the earlier ones stay.
+bool RunReportingOutOfMemory(const std::function<void()>& work);

@@ -264,5 +264,7 @@ int main(int argc, char** argv) {
         ShowMessage("无法创建目录 " + outDir);
         return 1;
     }
-    return command->run({&grabber, outDir, args});
+    int status = 1;
+    RunReportingOutOfMemory([&] { status = command->run({&grabber, outDir, args}); });
+    return status;
 }

@@ -1,5 +1,6 @@
 #include "news/NewsGrabber.h"
 
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -55,9 +56,28 @@ CNewsGrabber::CNewsGrabber() {
 
 CString CNewsGrabber::FetchPage(const CString& url) {
     CPageTextBuilder page;
-    const DownloadResult result =
-        DownloadUrl(url, [&page](const char* data, size_t length) { page.Append(data, length); },
-                    [&page](unsigned long long length) { page.Expect(length); });
+    // A page that the memory left cannot hold breaks the download off (the
+    // sink may not throw) and then gives the command up.
+    bool outOfMemory = false;
+    const DownloadResult result = DownloadUrl(
+        url,
+        [&page, &outOfMemory](const char* data, size_t length) {
+            try {
+                page.Append(data, length);
+                return true;
+            } catch (const std::bad_alloc&) {
+                outOfMemory = true;
+                return false;
+            }
+        },
+        [&page](unsigned long long length) {
+            // Only room asked for ahead: without it the text grows as it comes.
+            try {
+                page.Expect(length);
+            } catch (const std::bad_alloc&) {
+            }
+        });
+    if (outOfMemory) throw std::bad_alloc();
     if (result == DownloadResult::Complete) return std::move(page.Text());
     // A body that broke off is reported like an address that could not be
     // opened: a half page would be cut into a page that looks complete.

@@ -37,7 +37,9 @@ public:
 
     // Downloads url and returns its page text: the body read line by line,
     // carriage returns dropped, each piece of at most 1023 bytes cut at its
-    // first zero byte. After a failure the user is told and the text is empty.
+    // first zero byte. After a failure (a body longer than kMaxBodyBytes
+    // among them) the user is told and the text is empty. A body that the
+    // memory cannot hold throws std::bad_alloc.
     CString FetchPage(const CString& url);
     // Writes text as the file name in the output directory. A failure is
     // reported to the user and leaves any earlier file whole.

@@ -81,7 +81,7 @@ void CommandThread(std::shared_ptr<State> state, CString outputDir) {
         CommandResult result;
         result.serial = command->serial;
         result.pageFile = command->pageFile;
-        command->work(grabber, result);
+        RunReportingOutOfMemory([&] { command->work(grabber, result); });
         std::lock_guard<std::mutex> lock(state->mutex);
         state->running = false;
         if (state->stopping) break;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/File.h"
+#include "base/Messages.h"
 #include "base/win32/ScopedHandles.h"
 #include "news/NewsGrabber.h"
 #include "res/resource.h"
@@ -37,9 +38,9 @@ unsigned __stdcall StartupWorkerProc(void* argument) {
 
     const CString outputDir = arguments->outputDir;
     grabber.SetOutputDir(outputDir);
-    grabber.BuildHeadlinePage();
+    RunReportingOutOfMemory([&grabber] { grabber.BuildHeadlinePage(); });
     PostPaneRequest(mainWindow, IDC_MAIN_PANE, outputDir + kHeadlineFile);
-    grabber.BuildHotKeyPage();
+    RunReportingOutOfMemory([&grabber] { grabber.BuildHotKeyPage(); });
     PostPaneRequest(mainWindow, IDC_TICKER_PANE, outputDir + kHotKeyFile);
     return 0;
 }

@@ -23,8 +23,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
             (*transfer.hint)(static_cast<unsigned long long>(announced));
     }
     const size_t length = size * count;
-    (*transfer.sink)(data, length);
-    return length;
+    // Any other count than length makes curl give the transfer up.
+    return (*transfer.sink)(data, length) ? length : 0;
 }
 
 // Asked by curl while the transfer runs, also while it waits for bytes:

@@ -126,7 +126,7 @@ DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, co
             return DownloadResult::BodyFailed;
         if (got == 0) break;
         received += got;
-        sink(buffer.data(), got);
+        if (!sink(buffer.data(), got)) return DownloadResult::BodyFailed;
     }
     // A connection closed before the announced length is a broken body.
     if (haveLength && received < announced) return DownloadResult::BodyFailed;

@@ -151,7 +151,10 @@ class VantrelPages(unittest.TestCase):
         self.assertIn(path.encode("utf-8"), asked)
 
     def test_failures_are_messages_not_errors(self):
-        for url in ("http://127.0.0.1:1/", self.urls["news"] + "/fault/cut"):
+        # A body that never ends fails at the download's limit; one announced
+        # past it, at once.
+        for url in ("http://127.0.0.1:1/", self.urls["news"] + "/fault/cut", self.urls["news"] + "/fault/endless",
+                    self.urls["news"] + "/fault/endless?length=5000000000"):
             with self.subTest(url):
                 done = self.run_tool("fetch", url)
                 self.assertEqual(done.returncode, 0)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Internet.h"
 #include "base/Profile.h"
 #include "tests/unit/TestSupport.h"
 
@@ -63,6 +64,54 @@ TEST_F(GrabberCore, FailedDownloadsTellTheUserAndGiveEmptyText) {
         EXPECT_EQ(Bytes(grabber.FetchPage(url)), "") << url;
         EXPECT_EQ(messages, (std::vector<std::string>{"CInternetException", "fail"})) << url;
     }
+}
+
+TEST_F(GrabberCore, BodiesPastTheLimitFailAndStopTheDownload) {
+    const std::string chunk(1 << 20, 'x');
+    const size_t limitChunks = kMaxBodyBytes / chunk.size();
+    size_t offered = 0;
+    // Offers chunks MiB-sized chunks, stopping when told unless it is a
+    // downloader that goes on regardless.
+    const auto serve = [&](size_t chunks, bool heedsStop) {
+        SetDownloader([&, chunks, heedsStop](const CString&, const ChunkSink& sink) {
+            for (offered = 0; offered < chunks;) {
+                ++offered;
+                if (!sink(chunk.data(), chunk.size()) && heedsStop) break;
+            }
+            return DownloadResult::Complete;
+        });
+    };
+    struct Case {
+        size_t chunks;
+        bool heedsStop;
+        DownloadResult result;
+        size_t taken;    // chunks the caller's sink got
+        size_t offered;  // chunks the downloader offered
+    };
+    const Case cases[] = {
+        {limitChunks, true, DownloadResult::Complete, limitChunks, limitChunks},
+        {limitChunks + 40, true, DownloadResult::BodyFailed, limitChunks, limitChunks + 1},
+        {limitChunks + 40, false, DownloadResult::BodyFailed, limitChunks, limitChunks + 40},
+    };
+    for (const Case& c : cases) {
+        serve(c.chunks, c.heedsStop);
+        size_t taken = 0;
+        EXPECT_EQ(DownloadUrl("http://long.test/",
+                              [&taken](const char*, size_t length) {
+                                  taken += length;
+                                  return true;
+                              }),
+                  c.result)
+            << c.chunks << " chunks";
+        EXPECT_EQ(taken, c.taken * chunk.size()) << c.chunks << " chunks";
+        EXPECT_EQ(offered, c.offered) << c.chunks << " chunks";
+    }
+    // The page text of a body past the limit is a failed download's.
+    serve(limitChunks + 1, true);
+    CNewsGrabber grabber;
+    messages.clear();
+    EXPECT_EQ(grabber.FetchPage("http://long.test/").GetLength(), 0);
+    EXPECT_EQ(messages, (std::vector<std::string>{"CInternetException", "fail"}));
 }
 
 TEST_F(GrabberCore, ErrorPagesAreReadLikeAnyPage) {

@@ -94,14 +94,14 @@ TEST_F(ThreadSeams, CancelledThreadDownloadsFailAtOnceAndOtherThreadsStillDownlo
     cancel.Cancel();
     {
         const ScopedDownloadCancel bind(cancel);
-        EXPECT_EQ(DownloadUrl("http://127.0.0.1:1/", [](const char*, size_t) {}), DownloadResult::OpenFailed);
+        EXPECT_EQ(DownloadUrl("http://127.0.0.1:1/", [](const char*, size_t) { return true; }), DownloadResult::OpenFailed);
         EXPECT_EQ(asked, 0);
-        const auto download = [] { return DownloadUrl("http://127.0.0.1:1/", [](const char*, size_t) {}); };
+        const auto download = [] { return DownloadUrl("http://127.0.0.1:1/", [](const char*, size_t) { return true; }); };
         const DownloadResult other = std::async(std::launch::async, download).get();
         EXPECT_EQ(other, DownloadResult::Complete);
         EXPECT_EQ(asked, 1);
     }
-    EXPECT_EQ(DownloadUrl("http://127.0.0.1:1/", [](const char*, size_t) {}), DownloadResult::Complete);
+    EXPECT_EQ(DownloadUrl("http://127.0.0.1:1/", [](const char*, size_t) { return true; }), DownloadResult::Complete);
     SetDownloader(old);
 }
 
@@ -165,6 +165,7 @@ TEST_F(ThreadSeams, CancelBreaksABlockedPlatformDownloadOff) {
             [&begun, &first](const char*, size_t) {
                 if (first) begun.set_value();
                 first = false;
+                return true;
             },
             nullptr);
     });

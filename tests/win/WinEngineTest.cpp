@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <future>
 #include <map>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,8 +25,23 @@
 #include "base/Profile.h"
 #include "base/win32/ScopedHandles.h"
 #include "news/NewsGrabber.h"
+#include "news/Services.h"
 #include "tests/support/Utf8ToAnsiCases.h"
 #include "tests/support/WideToAnsiCases.h"
+
+// While a check sets it, every allocation from this size up fails, on every
+// thread: how a large page meets the exhausted memory of a 32-bit process.
+static std::atomic<size_t> g_refuseFrom{SIZE_MAX};
+
+void* operator new(size_t size) {
+    if (size >= g_refuseFrom.load()) throw std::bad_alloc();
+    if (void* block = ::HeapAlloc(::GetProcessHeap(), 0, size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+    if (block) ::HeapFree(::GetProcessHeap(), 0, block);
+}
+void operator delete(void* block, size_t) noexcept { operator delete(block); }
 
 namespace {
 
@@ -159,6 +176,68 @@ TEST_F(WinEngine, FailedDownloadsAreReportedInOrder) {
     EXPECT_EQ(messages, kFailure);
 }
 
+TEST_F(WinEngine, BodiesPastTheLimitAreBrokenOff) {
+    const std::string news = News();
+    ASSERT_FALSE(news.empty()) << "the local news service is not running";
+    struct Case {
+        const char* path;
+        unsigned long long least, most;  // bytes the caller gets
+    };
+    // Sent without end: taken up to the limit; announced past it: not at all.
+    const Case cases[] = {
+        {"/fault/endless", kMaxBodyBytes - 64 * 1024, kMaxBodyBytes},
+        {"/fault/endless?length=100000000", 0, 0},
+    };
+    for (const Case& c : cases) {
+        unsigned long long taken = 0;
+        EXPECT_EQ(DownloadUrl((news + c.path).c_str(),
+                              [&taken](const char*, size_t length) {
+                                  taken += length;
+                                  return true;
+                              }),
+                  DownloadResult::BodyFailed)
+            << c.path;
+        EXPECT_GE(taken, c.least) << c.path;
+        EXPECT_LE(taken, c.most) << c.path;
+    }
+}
+
+TEST_F(WinEngine, APageTheMemoryCannotHoldIsReportedAndTheOldFileStays) {
+    const std::string news = News();
+    ASSERT_FALSE(news.empty()) << "the local news service is not running";
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string dir = std::string(temp) + "vantrel-win-memory\\";
+    CreateDirectoryA(dir.c_str(), nullptr);
+    const std::string path = dir + kHeadlineFile;
+    const auto read = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    };
+    // Every page of the news service is the 20 MB headline page.
+    services::SetOverride(Service::News, (news + "/fault/bigheadline").c_str());
+    CNewsGrabber grabber;
+    grabber.SetOutputDir(dir.c_str());
+    ASSERT_TRUE(grabber.WritePageFile(kHeadlineFile, "<p>earlier</p>"));
+
+    g_refuseFrom = 4u << 20;
+    const bool built = RunReportingOutOfMemory([&grabber] { grabber.BuildHeadlinePage(); });
+    g_refuseFrom = SIZE_MAX;
+    EXPECT_FALSE(built);
+    EXPECT_EQ(messages, std::vector<std::string>{"内存不足，无法完成操作"});
+    EXPECT_EQ(read(), "<p>earlier</p>");
+
+    // With the memory back, the same grabber builds the page.
+    messages.clear();
+    EXPECT_TRUE(RunReportingOutOfMemory([&grabber] { grabber.BuildHeadlinePage(); }));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_GT(read().size(), 10u << 20);
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(dir.c_str());
+}
+
 TEST_F(WinEngine, StalledDownloadsGiveUpAtTheStallLimit) {
     const std::string news = News();
     ASSERT_FALSE(news.empty()) << "the local news service is not running";
@@ -245,14 +324,17 @@ TEST_F(WinEngine, StreamedPageFileIsExactAndReplacesOnlyWhenCommitted) {
 TEST_F(WinEngine, CancelFromAnotherThreadAbandonsTheDownload) {
     const std::string news = News();
     ASSERT_FALSE(news.empty()) << "the local news service is not running";
-    const auto discard = [](const char*, size_t) {};
+    const auto discard = [](const char*, size_t) { return true; };
     DownloadCancel cancel;
     {
         // Bound but not triggered: downloads go on as ever.
         const ScopedDownloadCancel bind(cancel);
         std::string body;
         EXPECT_EQ(DownloadUrl((news + "/fault/target").c_str(),
-                              [&body](const char* data, size_t length) { body.append(data, length); }),
+                              [&body](const char* data, size_t length) {
+                                  body.append(data, length);
+                                  return true;
+                              }),
                   DownloadResult::Complete);
         EXPECT_NE(body.find("/fault/target"), std::string::npos);
     }
@@ -275,7 +357,7 @@ TEST_F(WinEngine, CancelBreaksABlockedReadOff) {
     const auto started = std::chrono::steady_clock::now();
     std::future<DownloadResult> download = std::async(std::launch::async, [&] {
         const ScopedDownloadCancel bind(cancel);
-        return DownloadUrl((news + "/fault/stall?seconds=20").c_str(), [](const char*, size_t) {});
+        return DownloadUrl((news + "/fault/stall?seconds=20").c_str(), [](const char*, size_t) { return true; });
     });
     EXPECT_EQ(download.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
     cancel.Cancel();

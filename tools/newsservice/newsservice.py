@@ -197,6 +197,24 @@ class Handler(BaseHTTPRequestHandler):
                 if self.server.stop.wait(faults.TRICKLE_PAUSE):
                     self.close_connection = True
                     return
+        elif name == "endless":
+            # A body that never ends (up to ENDLESS_MAX): no length, or the
+            # one ?length=N announces, and the connection's close as its end.
+            length = routes.parse_query(query).get("length", "")
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html; charset=%s" % GBK)
+            if length.isdigit():
+                self.send_header("Content-Length", length)
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.close_connection = True
+            if head_only:
+                return
+            block = faults.endless_block()
+            for _ in range(faults.ENDLESS_MAX // len(block)):
+                if self.server.stop.is_set():
+                    return
+                self.wfile.write(block)
         elif name in ("stall", "stallhead", "stallbody"):
             seconds = routes.parse_query(query).get("seconds", "")
             seconds = int(seconds) if seconds.isdigit() else faults.STALL_SECONDS

@@ -9,6 +9,7 @@ TRICKLE_CHUNK = 8          # bytes per write
 TRICKLE_PAUSE = 0.01       # seconds between writes
 STALL_SECONDS = 60         # default silence of /fault/stall
 STALL_MAX_SECONDS = 600
+ENDLESS_MAX = 1 << 30      # the most /fault/endless sends to a client that never stops reading
 
 # A short headline page: three items, the smallest page all list fault modes start from.
 SMALL_HEADLINE = (
@@ -136,3 +137,10 @@ def bigheadline():
     """The headline page with BIGHEADLINE_ITEMS items, for benchmarks."""
     items = "".join(newslist.headline_item(i, minutes_ago=i % 1440) for i in range(BIGHEADLINE_ITEMS))
     return encode(newslist.headline_page_head() + items + newslist.headline_page_tail())
+
+
+def endless_block():
+    """What /fault/endless sends over and over: 64 KiB of the small headline page's items."""
+    item = encode(SMALL_HEADLINE.split("<ul class=\"hdline\">\n")[1].split("</ul>")[0])
+    block = item * (65536 // len(item) + 1)
+    return block[:65536]
