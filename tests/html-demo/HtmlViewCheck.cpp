@@ -10,34 +10,19 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "base/File.h"
+#include "tests/support/RefusedAllocations.h"
 #include "ui/html/HtmlFonts.h"
 #include "ui/html/HtmlPageLoad.h"
 #include "ui/html/HtmlView.h"
-
-// Allocations from this size on fail while a check sets it: the memory a
-// 32-bit process has left, on every thread.
-static std::atomic<size_t> g_refuseFrom{SIZE_MAX};
-
-void* operator new(size_t size) {
-    if (size >= g_refuseFrom.load()) throw std::bad_alloc();
-    if (void* block = ::HeapAlloc(::GetProcessHeap(), 0, size ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept {
-    if (block) ::HeapFree(::GetProcessHeap(), 0, block);
-}
-void operator delete(void* block, size_t) noexcept { operator delete(block); }
 
 namespace {
 
@@ -237,9 +222,9 @@ int main() {
     {
         const size_t kRefused = 2 * 1024 * 1024;
         const std::shared_ptr<const html::Document> whole = html::LoadDocument(page);
-        g_refuseFrom = kRefused;
+        RefuseAllocationsFrom(kRefused);
         const std::shared_ptr<const html::Document> start = html::LoadDocument(page);
-        g_refuseFrom = SIZE_MAX;
+        RefuseAllocationsFrom(SIZE_MAX);
         Check(start->truncated && start->links.size() > 10 && start->links.size() < 1000 &&
                   start->links[0] == "http://n.example/0.htm",
               "a page that the memory cannot hold is read as far as its first screens");
@@ -251,18 +236,18 @@ int main() {
         relayout.document = whole;
         relayout.options.width = 300;
         html::GdiMeasurer measurer;
-        g_refuseFrom = kRefused / 4;  // the whole page's lines need more than this
+        RefuseAllocationsFrom(kRefused / 4);  // the whole page's lines need more than this
         const html::LaidOutPage laidOut = html::MakePage(relayout, measurer);
-        g_refuseFrom = SIZE_MAX;
+        RefuseAllocationsFrom(SIZE_MAX);
         Check(laidOut.document != whole && !laidOut.layout.lines.empty() && !laidOut.document->links.empty() &&
                   laidOut.document->links[0] == "http://n.example/0.htm" &&
                   laidOut.document->TextOf(laidOut.document->items.back()) == html::kCutNotice,
               "a layout that the memory cannot hold gives the page's start with the notice");
 
-        g_refuseFrom = kRefused;
+        RefuseAllocationsFrom(kRefused);
         html::HtmlView::Navigate(view, page.c_str());
         const bool ready = DispatchUntilPageReady();
-        g_refuseFrom = SIZE_MAX;
+        RefuseAllocationsFrom(SIZE_MAX);
         Check(ready && CursorAt(view, 2, 2) == arrow, "the view shows it in place of the whole page and waits no more");
         ::SendMessageA(view, WM_KEYDOWN, VK_END, 0);
         const std::set<std::string> end = ClickEverywhere(view, 4);
@@ -274,10 +259,10 @@ int main() {
         // cannot hold: the view reads the start of the file it shows.
         html::HtmlView::Navigate(view, page.c_str());
         const bool shown = DispatchUntilPageReady();
-        g_refuseFrom = kRefused / 4;
+        RefuseAllocationsFrom(kRefused / 4);
         ::SetWindowPos(view, nullptr, 0, 0, 360, 300, SWP_NOMOVE | SWP_NOZORDER);
         const bool relaid = DispatchUntilPageReady();
-        g_refuseFrom = SIZE_MAX;
+        RefuseAllocationsFrom(SIZE_MAX);
         ::SendMessageA(view, WM_KEYDOWN, VK_END, 0);
         const std::set<std::string> relaidEnd = ClickEverywhere(view, 4);
         Check(shown && relaid && !relaidEnd.empty() && LinkNumbers(relaidEnd).back() < 1000,

@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <future>
 #include <map>
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,22 +24,9 @@
 #include "base/win32/ScopedHandles.h"
 #include "news/NewsGrabber.h"
 #include "news/Services.h"
+#include "tests/support/RefusedAllocations.h"
 #include "tests/support/Utf8ToAnsiCases.h"
 #include "tests/support/WideToAnsiCases.h"
-
-// While a check sets it, every allocation from this size up fails, on every
-// thread: how a large page meets the exhausted memory of a 32-bit process.
-static std::atomic<size_t> g_refuseFrom{SIZE_MAX};
-
-void* operator new(size_t size) {
-    if (size >= g_refuseFrom.load()) throw std::bad_alloc();
-    if (void* block = ::HeapAlloc(::GetProcessHeap(), 0, size ? size : 1)) return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept {
-    if (block) ::HeapFree(::GetProcessHeap(), 0, block);
-}
-void operator delete(void* block, size_t) noexcept { operator delete(block); }
 
 namespace {
 
@@ -222,9 +207,9 @@ TEST_F(WinEngine, APageTheMemoryCannotHoldIsReportedAndTheOldFileStays) {
     grabber.SetOutputDir(dir.c_str());
     ASSERT_TRUE(grabber.WritePageFile(kHeadlineFile, "<p>earlier</p>"));
 
-    g_refuseFrom = 4u << 20;
+    RefuseAllocationsFrom(4u << 20);
     const bool built = RunReportingOutOfMemory([&grabber] { grabber.BuildHeadlinePage(); });
-    g_refuseFrom = SIZE_MAX;
+    RefuseAllocationsFrom(SIZE_MAX);
     EXPECT_FALSE(built);
     EXPECT_EQ(messages, std::vector<std::string>{"内存不足，无法完成操作"});
     EXPECT_EQ(read(), "<p>earlier</p>");
