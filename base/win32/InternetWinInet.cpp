@@ -39,6 +39,21 @@ void SetStallLimit(HINTERNET handle, DWORD milliseconds) {
     InternetSetOptionA(handle, INTERNET_OPTION_SEND_TIMEOUT, &milliseconds, sizeof milliseconds);
 }
 
+// The body's length as the server announces it. Read as text: the query for
+// a number gives only 32 bits, and a longer body must be seen as one.
+bool AnnouncedLength(HINTERNET request, unsigned long long* length) {
+    char text[32];
+    DWORD size = sizeof text;
+    if (!HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr) || size == 0) return false;
+    unsigned long long value = 0;
+    for (DWORD i = 0; i < size; ++i) {
+        if (text[i] < '0' || text[i] > '9' || value > (~0ull - 9) / 10) return false;
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+    }
+    *length = value;
+    return true;
+}
+
 // One GET of an address over a session: the connection to the server and
 // the request on it, both owned here. The request is opened and its time-outs
 // set before anything is sent, so that they hold while waiting for the
@@ -113,10 +128,8 @@ DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, co
     if (abortHook.Cancelled()) request.Forget();
     if (!opened || !request.Handle()) return DownloadResult::OpenFailed;
 
-    DWORD announced = 0;
-    DWORD size = sizeof announced;
-    const bool haveLength = HttpQueryInfoA(request.Handle(), HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER,
-                                           &announced, &size, nullptr) != FALSE;
+    unsigned long long announced = 0;
+    const bool haveLength = AnnouncedLength(request.Handle(), &announced);
     if (haveLength && hint) hint(announced);
     std::vector<char> buffer(64 * 1024);
     unsigned long long received = 0;
@@ -126,6 +139,8 @@ DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, co
             return DownloadResult::BodyFailed;
         if (got == 0) break;
         received += got;
+        // Broken off here, the request is closed at once; Wine then still
+        // reads what the server sends of an announced length.
         if (!sink(buffer.data(), got)) return DownloadResult::BodyFailed;
     }
     // A connection closed before the announced length is a broken body.

@@ -168,10 +168,13 @@ TEST_F(WinEngine, BodiesPastTheLimitAreBrokenOff) {
         const char* path;
         unsigned long long least, most;  // bytes the caller gets
     };
-    // Sent without end: taken up to the limit; announced past it: not at all.
+    // Sent without end: taken up to the limit; announced past it: not at
+    // all. (Wine reads the rest of an announced body when the request is
+    // closed, so these send only 2 MB of it.)
     const Case cases[] = {
         {"/fault/endless", kMaxBodyBytes - 64 * 1024, kMaxBodyBytes},
-        {"/fault/endless?length=100000000", 0, 0},
+        {"/fault/endless?length=100000000&stop=2000000", 0, 0},
+        {"/fault/endless?length=4294967297&stop=2000000", 0, 0},  // past 32 bits
     };
     for (const Case& c : cases) {
         unsigned long long taken = 0;

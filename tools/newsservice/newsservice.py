@@ -198,9 +198,13 @@ class Handler(BaseHTTPRequestHandler):
                     self.close_connection = True
                     return
         elif name == "endless":
-            # A body that never ends (up to ENDLESS_MAX): no length, or the
-            # one ?length=N announces, and the connection's close as its end.
-            length = routes.parse_query(query).get("length", "")
+            # A body that never ends (up to ENDLESS_MAX, or the ?stop=M bytes
+            # asked for): no length, or the one ?length=N announces, and the
+            # connection's close as its end.
+            fields = routes.parse_query(query)
+            length = fields.get("length", "")
+            stop = fields.get("stop", "")
+            total = min(int(stop), faults.ENDLESS_MAX) if stop.isdigit() else faults.ENDLESS_MAX
             self.send_response(200)
             self.send_header("Content-Type", "text/html; charset=%s" % GBK)
             if length.isdigit():
@@ -211,10 +215,11 @@ class Handler(BaseHTTPRequestHandler):
             if head_only:
                 return
             block = faults.endless_block()
-            for _ in range(faults.ENDLESS_MAX // len(block)):
-                if self.server.stop.is_set():
-                    return
-                self.wfile.write(block)
+            sent = 0
+            while sent < total and not self.server.stop.is_set():
+                part = block[:total - sent]
+                self.wfile.write(part)
+                sent += len(part)
         elif name in ("stall", "stallhead", "stallbody"):
             seconds = routes.parse_query(query).get("seconds", "")
             seconds = int(seconds) if seconds.isdigit() else faults.STALL_SECONDS
