@@ -152,9 +152,9 @@ class VantrelPages(unittest.TestCase):
 
     def test_failures_are_messages_not_errors(self):
         # A body that never ends fails at the download's limit; one announced
-        # past it, at once.
+        # past it, at once. Only web pages are fetched, as on Windows.
         for url in ("http://127.0.0.1:1/", self.urls["news"] + "/fault/cut", self.urls["news"] + "/fault/endless",
-                    self.urls["news"] + "/fault/endless?length=5000000000"):
+                    self.urls["news"] + "/fault/endless?length=5000000000", "file:///etc/hostname"):
             with self.subTest(url):
                 done = self.run_tool("fetch", url)
                 self.assertEqual(done.returncode, 0)
