@@ -85,12 +85,18 @@ void Line(HDC dc, int x0, int y0, int x1, int y1) {
     ::LineTo(dc, x1, y1);
 }
 
-void DrawGlyph(HDC dc, const Theme& theme, Part part, const RECT& button, Colour colour, bool zoomed) {
+// Halfway between two colours.
+COLORREF Halfway(COLORREF a, COLORREF b) {
+    return RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2, (GetBValue(a) + GetBValue(b)) / 2);
+}
+
+void DrawGlyph(HDC dc, const Theme& theme, Part part, const RECT& button, COLORREF colour, bool zoomed) {
     const int inset = theme[Metric::CaptionButtonInset];
     const int size = std::max<int>(5, std::min(button.right - button.left, button.bottom - button.top) - 2 * inset);
     const int x = (button.left + button.right - size) / 2, y = (button.top + button.bottom - size) / 2;
-    Pen pen(::CreatePen(PS_SOLID, 1, theme[colour]));
-    const HBRUSH brush = theme.BrushOf(colour);
+    Pen pen(::CreatePen(PS_SOLID, 1, colour));
+    Brush solid(::CreateSolidBrush(colour));
+    const HBRUSH brush = solid.get();
     Selection usePen(dc, pen.get());
     switch (part) {
         case kClose:
@@ -160,9 +166,10 @@ void PaintFrame(const Call& call, const Layout& layout, bool active, int hover, 
                 theme.Fill(c, button, Colour::ControlPressed);
             else if (enabled && hover == part && !pressed)
                 theme.Fill(c, button, part == kClose ? Colour::CloseHover : Colour::ControlHover);
-            const Colour glyph = !enabled ? Colour::DisabledText
-                                 : active || hover == part ? Colour::CaptionText
-                                                           : Colour::CaptionInactiveText;
+            // A disabled glyph halfway to the caption: the inactive caption's
+            // glyphs are dim already, and it must look dimmer still.
+            const COLORREF glyph = !enabled ? Halfway(theme[Colour::DisabledText], theme[background])
+                                   : theme[active || hover == part ? Colour::CaptionText : Colour::CaptionInactiveText];
             DrawGlyph(c, theme, static_cast<Part>(part), button, glyph, ::IsZoomed(call.hwnd) != FALSE);
         }
     }

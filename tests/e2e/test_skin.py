@@ -21,7 +21,7 @@ WAIT = harness.WAIT
 SETTINGS = "设置"
 KEYWORD_MISSING = "请输入关键字"
 WM_SYSCOMMAND, IDM_ABOUTBOX = 0x0112, 0x0010
-SEARCH, SETTINGS_BUTTON, CAPTION_CIVIL, CITY_LIST, BEIJING = 1044, 1059, 1058, 1037, 1028
+SEARCH, SETTINGS_BUTTON, CAPTION_CIVIL, CITY_LIST, BEIJING, MAIN_PANE = 1044, 1059, 1058, 1037, 1028, 1040
 MARGIN = 12  # px from the main window's bottom right corner: plain dialog background
 
 RUN = None
@@ -58,6 +58,27 @@ def text_contrast(path):
     _, _, pixels = read_pixels(path)
     background = Counter(pixels).most_common(1)[0][0]
     return max(contrast(p, background) for p in pixels), background
+
+
+def caption_glyphs(path, band):
+    """The caption buttons' glyphs of a window screenshot whose caption lies in its first BAND
+    rows, from the right: the channel sum of each glyph's brightest pixel; with the channel sum
+    of the caption's own colour."""
+    width, _, pixels = read_pixels(path)
+    rows = range(2, band)  # below the outline
+    corner = Counter(pixels[y * width + x] for y in rows for x in range(width - 150, width - 4))
+    ground = sum(corner.most_common(1)[0][0])
+    glyphs, gap = [], len(rows)
+    for x in range(width - 4, width - 200, -1):
+        brightest = max(sum(pixels[y * width + x]) for y in rows)
+        if brightest > ground + 60:
+            if gap > 3:
+                glyphs.append(0)
+            glyphs[-1] = max(glyphs[-1], brightest)
+            gap = 0
+        else:
+            gap += 1
+    return glyphs, ground
 
 
 class Skin(harness.Scenario):
@@ -104,6 +125,15 @@ class Skin(harness.Scenario):
         shot = RUN.screenshot("noire-main")
         background = self.background(shot, rect)
         self.assertLess(luminance(background), 0.05, "background %r is not dark" % (background,))
+
+        # The window has no maximise box: its button's glyph stands out from the caption at most
+        # half as much as the minimise glyph, whether the window is active or not.
+        pane = RUN.drive("control", MAIN_PANE)["rect"]
+        glyphs, ground = caption_glyphs(shot, pane[1] - rect[1])
+        self.assertGreaterEqual(len(glyphs), 3, "close, maximise and minimise glyphs: %r" % (glyphs,))
+        self.assertLessEqual(2 * (glyphs[1] - ground), glyphs[2] - ground,
+                             "the disabled maximise glyph %d is as bright as the minimise glyph %d on %d"
+                             % (glyphs[1], glyphs[2], ground))
 
         caption = RUN.drive("control", CAPTION_CIVIL)["rect"]
         ratio, behind = text_contrast(RUN.grab("noire-caption", caption))
