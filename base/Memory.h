@@ -10,7 +10,7 @@
 void BringInPages(const void* data, size_t length);
 
 // For a buffer about to be filled whole: huge pages where the system has
-// them, its pages brought in at once where it has not.
+// them, which fill as written; its other pages brought in at once.
 void AdviseLargeBuffer(const void* data, size_t length);
 
 // A buffer reserved for the most it may hold, filled part by part: its

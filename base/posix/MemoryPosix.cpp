@@ -18,16 +18,21 @@ void BringInPages(const void* data, size_t length) {
 }
 
 void AdviseLargeBuffer(const void* data, size_t length) {
+    const uintptr_t from = reinterpret_cast<uintptr_t>(data);
 #ifdef MADV_HUGEPAGE
     const uintptr_t huge = 2u << 20;
-    const uintptr_t start = (reinterpret_cast<uintptr_t>(data) + huge - 1) & ~(huge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + length) & ~(huge - 1);
-    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)length;
+    const uintptr_t start = (from + huge - 1) & ~(huge - 1);
+    const uintptr_t end = (from + length) & ~(huge - 1);
+    if (end > start) {
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+        // The two ends outside whole huge pages would fault 4 KiB at a time:
+        // they are brought in now. The huge pages between fill as the body
+        // arrives: zeroing them all first would keep the server waiting on
+        // a full socket.
+        BringInPages(data, start - from);
+        BringInPages(reinterpret_cast<const void*>(end), from + length - end);
+        return;
+    }
 #endif
-    // Not brought in ahead: a download's buffer then fills a huge page at a
-    // time as the body arrives, while zeroing it all first would leave the
-    // server waiting on a full socket (measured: a 20 MB fetch 1 ms slower).
+    BringInPages(data, length);
 }
