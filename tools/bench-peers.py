@@ -11,6 +11,10 @@ run, on the local news service:
 and the peak resident memory of the fetch against an empty page's run.
 
     tools/bench-peers.py PATH/TO/vantrel-pages [ROUNDS]
+
+ROUNDS is 101 unless given: on a shared host the ratios of 15 rounds swing
+by 0.1 to 0.2 from one run to the next, those of a hundred by a few
+hundredths. A run takes about a minute.
 """
 
 import os
@@ -41,7 +45,7 @@ def run(command, env=None):
 
 def main():
     program = os.path.abspath(sys.argv[1])
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 101
     service_dir = tempfile.mkdtemp(prefix="vantrel-bench-")
     subprocess.run([os.path.join(ROOT, "tools", "service-ctl.sh"), "start", service_dir], check=True,
                    stdout=subprocess.DEVNULL)
