@@ -85,18 +85,11 @@ void Line(HDC dc, int x0, int y0, int x1, int y1) {
     ::LineTo(dc, x1, y1);
 }
 
-// Halfway between two colours.
-COLORREF Halfway(COLORREF a, COLORREF b) {
-    return RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2, (GetBValue(a) + GetBValue(b)) / 2);
-}
-
-void DrawGlyph(HDC dc, const Theme& theme, Part part, const RECT& button, COLORREF colour, bool zoomed) {
+void DrawGlyph(HDC dc, const Theme& theme, Part part, const RECT& button, Ink ink, bool zoomed) {
     const int inset = theme[Metric::CaptionButtonInset];
     const int size = std::max<int>(5, std::min(button.right - button.left, button.bottom - button.top) - 2 * inset);
     const int x = (button.left + button.right - size) / 2, y = (button.top + button.bottom - size) / 2;
-    Pen pen(::CreatePen(PS_SOLID, 1, colour));
-    Brush solid(::CreateSolidBrush(colour));
-    const HBRUSH brush = solid.get();
+    Pen pen(::CreatePen(PS_SOLID, 1, ink.colour));
     Selection usePen(dc, pen.get());
     switch (part) {
         case kClose:
@@ -112,17 +105,17 @@ void DrawGlyph(HDC dc, const Theme& theme, Part part, const RECT& button, COLORR
                 const RECT front = {x, y + size - s, x + s, y + size};
                 Line(dc, back.left, back.top, back.right - 1, back.top);
                 Line(dc, back.right - 1, back.top, back.right - 1, back.bottom - 1);
-                ::FrameRect(dc, &front, brush);
+                ::FrameRect(dc, &front, ink.brush);
             } else {
                 const RECT box = {x, y, x + size, y + size};
-                ::FrameRect(dc, &box, brush);
+                ::FrameRect(dc, &box, ink.brush);
                 const RECT bar = {x, y + 1, x + size, y + 2};
-                ::FillRect(dc, &bar, brush);
+                ::FillRect(dc, &bar, ink.brush);
             }
             break;
         case kMinimize: {
             const RECT bar = {x, y + size - 2, x + size, y + size};
-            ::FillRect(dc, &bar, brush);
+            ::FillRect(dc, &bar, ink.brush);
             break;
         }
         default:
@@ -166,10 +159,8 @@ void PaintFrame(const Call& call, const Layout& layout, bool active, int hover, 
                 theme.Fill(c, button, Colour::ControlPressed);
             else if (enabled && hover == part && !pressed)
                 theme.Fill(c, button, part == kClose ? Colour::CloseHover : Colour::ControlHover);
-            // A disabled glyph halfway to the caption: the inactive caption's
-            // glyphs are dim already, and it must look dimmer still.
-            const COLORREF glyph = !enabled ? Halfway(theme[Colour::DisabledText], theme[background])
-                                   : theme[active || hover == part ? Colour::CaptionText : Colour::CaptionInactiveText];
+            const Ink glyph = !enabled ? theme.DisabledGlyph(active)
+                              : theme.InkOf(active || hover == part ? Colour::CaptionText : Colour::CaptionInactiveText);
             DrawGlyph(c, theme, static_cast<Part>(part), button, glyph, ::IsZoomed(call.hwnd) != FALSE);
         }
     }

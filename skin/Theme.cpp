@@ -2,8 +2,21 @@
 
 namespace skin {
 
+namespace {
+
+COLORREF Halfway(COLORREF a, COLORREF b) {
+    return RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2, (GetBValue(a) + GetBValue(b)) / 2);
+}
+
+}  // namespace
+
 Theme::Theme(const Palette& p) : palette(p) {
     for (int i = 0; i < kColourCount; ++i) m_brushes[i].reset(::CreateSolidBrush(palette.colours[i]));
+    for (const bool active : {false, true}) {
+        const COLORREF caption = palette[active ? Colour::Caption : Colour::CaptionInactive];
+        m_disabledGlyph[active] = Halfway(palette[Colour::DisabledText], caption);
+        m_disabledGlyphBrushes[active].reset(::CreateSolidBrush(m_disabledGlyph[active]));
+    }
     NONCLIENTMETRICSA metrics = {};
     // The size of the structure before Vista: accepted by every system.
     metrics.cbSize = offsetof(NONCLIENTMETRICSA, lfMessageFont) + sizeof(LOGFONTA);
@@ -20,6 +33,8 @@ Theme::Theme(const Palette& p) : palette(p) {
 
 bool Theme::Complete() const {
     for (const Brush& brush : m_brushes)
+        if (!brush.get()) return false;
+    for (const Brush& brush : m_disabledGlyphBrushes)
         if (!brush.get()) return false;
     return m_captionFont.get() != nullptr;
 }

@@ -9,6 +9,12 @@
 
 namespace skin {
 
+// A colour with its brush, for shapes drawn with a pen and filled.
+struct Ink {
+    COLORREF colour;
+    HBRUSH brush;
+};
+
 class Theme {
 public:
     explicit Theme(const Palette& palette);
@@ -16,6 +22,11 @@ public:
     COLORREF operator[](Colour c) const { return palette[c]; }
     int operator[](Metric m) const { return palette[m]; }
     HBRUSH BrushOf(Colour c) const { return m_brushes[static_cast<int>(c)].get(); }
+    Ink InkOf(Colour c) const { return {palette[c], BrushOf(c)}; }
+    // A disabled caption button's glyph on the active or inactive caption:
+    // halfway from the disabled text colour to the caption, so that it is
+    // dimmer than the inactive caption's own glyphs.
+    Ink DisabledGlyph(bool active) const { return {m_disabledGlyph[active], m_disabledGlyphBrushes[active].get()}; }
     HFONT CaptionFont() const { return m_captionFont.get(); }
     // Every object was made (not so when the process is out of GDI objects).
     bool Complete() const;
@@ -28,6 +39,8 @@ public:
 
 private:
     Brush m_brushes[kColourCount];
+    COLORREF m_disabledGlyph[2];  // on the inactive caption, on the active one
+    Brush m_disabledGlyphBrushes[2];
     Font m_captionFont;
 };
 

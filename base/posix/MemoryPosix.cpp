@@ -18,8 +18,8 @@ void BringInPages(const void* data, size_t length) {
 }
 
 void AdviseLargeBuffer(const void* data, size_t length) {
-    const uintptr_t from = reinterpret_cast<uintptr_t>(data);
 #ifdef MADV_HUGEPAGE
+    const uintptr_t from = reinterpret_cast<uintptr_t>(data);
     const uintptr_t huge = 2u << 20;
     const uintptr_t start = (from + huge - 1) & ~(huge - 1);
     const uintptr_t end = (from + length) & ~(huge - 1);
