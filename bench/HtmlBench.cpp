@@ -13,8 +13,8 @@
 #include <new>
 #include <string>
 
-#include "ui/html/HtmlDocument.h"
-#include "ui/html/HtmlLayout.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlLayout.h"
 
 namespace {
 

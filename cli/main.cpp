@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "base/Profile.h"
 #include "cli/Terminal.h"
 #include "news/NewsGrabber.h"
+#include "news/Views.h"
 #include "news/RegionData.h"
 #include "news/Services.h"
 #include "search/URLEncode.h"
@@ -40,22 +42,6 @@ void PrintLine(const CString& text) {
     std::fflush(stdout);
 }
 
-class StdoutLine : public ITextLine {
-public:
-    explicit StdoutLine(int number) : m_number(number) {}
-    void SetText(const CString& text) override {
-        PrintLine(CString(std::to_string(m_number).c_str()) + "\t" + text);
-    }
-
-private:
-    int m_number;
-};
-
-class PlainLine : public ITextLine {
-public:
-    void SetText(const CString& text) override { PrintLine(text); }
-};
-
 class StdoutList : public ICityList {
 public:
     void AddString(const CString& item) override { PrintLine(item); }
@@ -69,17 +55,29 @@ bool ParseCount(const char* text, int* count) {
     return true;
 }
 
-bool WriteRegionFile(CNewsGrabber& grabber) {
-    return grabber.WritePageFile(kRegionFile, EmbeddedRegionList());
-}
-
-// What one command gets: the grabber (none for encode), the output
-// directory and its arguments.
+// What one command gets: the context of its views (none for encode) and
+// its arguments.
 struct Invocation {
-    CNewsGrabber* grabber;
-    const CString& outDir;
+    const ViewContext* context;
     const std::vector<CString>& args;
 };
+
+// Prints a view's messages on standard error, in order; true when the view
+// wrote its page file.
+bool Report(const ViewResult& result) {
+    for (const CString& text : result.messages) ShowMessage(text);
+    return !result.pageFile.IsEmpty();
+}
+
+// A page view: its messages, then the page file's path. A page that could
+// not be written still names the file the view stands for.
+int ShowPage(const ViewResult& result, const CString& path) {
+    Report(result);
+    PrintLine(path);
+    return 0;
+}
+
+CString PageFile(const Invocation& run, const char* name) { return run.context->outputDir + name; }
 
 int Encode(const Invocation& run) {
     if (run.args.size() != 1) return UsageError("encode takes one TEXT");
@@ -90,7 +88,9 @@ int Encode(const Invocation& run) {
 
 int Fetch(const Invocation& run) {
     if (run.args.size() != 1) return UsageError("fetch takes one URL");
-    const CString page = run.grabber->FetchPage(run.args[0]);
+    CNewsGrabber grabber(*run.context);
+    const CString page = grabber.FetchPage(run.args[0]);
+    Report(grabber.Result());
     SetBinaryStdout();
     std::fwrite(page.c_str(), 1, static_cast<size_t>(page.GetLength()), stdout);
     std::fflush(stdout);
@@ -99,83 +99,80 @@ int Fetch(const Invocation& run) {
 
 int Headline(const Invocation& run) {
     if (!run.args.empty()) return UsageError("headline takes no argument");
-    run.grabber->BuildHeadlinePage();
-    PrintLine(run.outDir + kHeadlineFile);
-    return 0;
+    return ShowPage(HeadlineView(*run.context), PageFile(run, kHeadlineFile));
 }
 
 int Category(const Invocation& run) {
     if (run.args.size() != 1) return UsageError("category takes one CLASS");
     const CString& cls = run.args[0];
     // Any other class is asked for as it stands, titled with its name.
-    if (const CategoryRow* category = FindCategory(cls))
-        run.grabber->BuildCategoryPage(*category);
-    else
-        run.grabber->BuildCategoryPage(CategoryAddress(cls), cls);
-    PrintLine(run.outDir + kHeadlineFile);
-    return 0;
+    const CategoryRow* category = FindCategory(cls);
+    return ShowPage(category ? CategoryView(*run.context, *category) : CategoryView(*run.context, CategoryAddress(cls), cls),
+                    PageFile(run, kHeadlineFile));
 }
 
 int HotKey(const Invocation& run) {
     if (!run.args.empty()) return UsageError("hotkey takes no argument");
-    run.grabber->BuildHotKeyPage();
-    PrintLine(run.outDir + kHotKeyFile);
-    return 0;
+    return ShowPage(HotKeyView(*run.context), PageFile(run, kHotKeyFile));
 }
 
 int PortalPage(const Invocation& run) {
     const PortalRow* portal = run.args.size() == 1 ? FindPortal(run.args[0]) : nullptr;
     if (!portal) return UsageError("portal takes sina, tencent, phoenix or netease");
-    run.grabber->BuildPortalPage(portal->portal);
-    PrintLine(run.outDir + kHeadlineFile);
-    return 0;
+    return ShowPage(PortalView(*run.context, portal->portal), PageFile(run, kHeadlineFile));
 }
 
 int Search(const Invocation& run) {
     if (run.args.empty()) return UsageError("search takes at least one KEYWORD");
+    // One search after another, the pager's turn carried from each to the next.
+    ViewContext context = *run.context;
     for (const CString& keyword : run.args) {
-        run.grabber->SearchNews(keyword);
-        PrintLine(run.outDir + kSearchFile);
+        const ViewResult result = SearchView(context, keyword);
+        context.state = result.state;
+        ShowPage(result, PageFile(run, kSearchFile));
     }
     return 0;
 }
 
 int Weather(const Invocation& run) {
     if (run.args.size() != 1) return UsageError("weather takes one CITY");
-    StdoutLine l1(1), l2(2), l3(3), l4(4);
-    run.grabber->LookupWeather(run.args[0], &l1, &l2, &l3, &l4);
+    const ViewResult result = WeatherView(*run.context, run.args[0]);
+    Report(result);
+    for (int i = 0; i < 4; ++i)
+        if (result.lines.weather[i]) PrintLine(CString(std::to_string(i + 1).c_str()) + "\t" + *result.lines.weather[i]);
     return 0;
 }
 
 int AreaCode(const Invocation& run) {
     if (run.args.size() != 1) return UsageError("areacode takes one CITY");
-    PlainLine line;
-    run.grabber->LookupAreaCode(run.args[0], &line);
+    const ViewResult result = AreaCodeView(*run.context, run.args[0]);
+    Report(result);
+    if (result.lines.areaCode) PrintLine(*result.lines.areaCode);
     return 0;
 }
 
 int Regions(const Invocation& run) {
     if (!run.args.empty()) return UsageError("regions takes no argument");
-    if (WriteRegionFile(*run.grabber)) PrintLine(run.outDir + kRegionFile);
+    if (Report(RegionFileView(*run.context))) PrintLine(PageFile(run, kRegionFile));
     return 0;
 }
 
 int Cities(const Invocation& run) {
     if (run.args.size() != 1) return UsageError("cities takes one KEY");
     CStdioFile probe;
-    const bool present = probe.Open(run.outDir + kRegionFile);
+    const bool present = probe.Open(PageFile(run, kRegionFile));
     probe.Close();
-    if (!present) WriteRegionFile(*run.grabber);
+    if (!present) Report(RegionFileView(*run.context));
     StdoutList list;
-    run.grabber->FillCityList(list, run.args[0]);
+    FillCityList(run.context->outputDir, run.args[0], list);
     return 0;
 }
 
 // What a command needs before it runs.
 enum class Needs {
-    Nothing,      // no grabber: nothing is read from the profile
-    Grabber,      // the grabber, with the stored or given news count
-    PageDirectory // the grabber and an output directory that exists
+    Nothing,      // no context: nothing is read from the profile
+    Context,      // the views' context, with the stored or given news count
+    PageDirectory // the context and an output directory that exists
 };
 
 // How a command takes its arguments.
@@ -193,14 +190,14 @@ struct Command {
 
 const Command kCommands[] = {
     {"encode", Needs::Nothing, Words::Text, &Encode},
-    {"fetch", Needs::Grabber, Words::AsTyped, &Fetch},
+    {"fetch", Needs::Context, Words::AsTyped, &Fetch},
     {"headline", Needs::PageDirectory, Words::Text, &Headline},
     {"category", Needs::PageDirectory, Words::Text, &Category},
     {"hotkey", Needs::PageDirectory, Words::Text, &HotKey},
     {"portal", Needs::PageDirectory, Words::Text, &PortalPage},
     {"search", Needs::PageDirectory, Words::Text, &Search},
-    {"weather", Needs::Grabber, Words::Text, &Weather},
-    {"areacode", Needs::Grabber, Words::Text, &AreaCode},
+    {"weather", Needs::Context, Words::Text, &Weather},
+    {"areacode", Needs::Context, Words::Text, &AreaCode},
     {"regions", Needs::PageDirectory, Words::Text, &Regions},
     {"cities", Needs::PageDirectory, Words::Text, &Cities},
 };
@@ -254,17 +251,21 @@ int main(int argc, char** argv) {
     std::vector<CString> args;
     for (; at < argc; ++at)
         args.push_back(command && command->words == Words::AsTyped ? CString(argv[at]) : FromTerminal(argv[at]));
-    if (command && command->needs == Needs::Nothing) return command->run({nullptr, outDir, args});
+    if (command && command->needs == Needs::Nothing) return command->run({nullptr, args});
 
-    CNewsGrabber grabber;
-    if (haveCount) grabber.SetNewsCount(count);
-    grabber.SetOutputDir(outDir);
+    EnsureStoredNewsCount();
+    ViewContext context;
+    context.outputDir = outDir;
+    context.newsCount = haveCount ? count : ReadNewsCount();
     if (!command) return UsageError(("unknown command " + name).c_str());
     if (command->needs == Needs::PageDirectory && !MakeDirectories(outDir)) {
         ShowMessage("无法创建目录 " + outDir);
         return 1;
     }
-    int status = 1;
-    RunReportingOutOfMemory([&] { status = command->run({&grabber, outDir, args}); });
-    return status;
+    try {
+        return command->run({&context, args});
+    } catch (const std::bad_alloc&) {
+        ShowMessage(kOutOfMemoryMessage);
+        return 1;
+    }
 }

@@ -8,17 +8,11 @@
 #include <string>
 
 #include "base/Internet.h"
-#include "base/Messages.h"
 #include "base/File.h"
 #include "news/NewsGrabber.h"
+#include "news/Views.h"
 
 namespace {
-
-class NullLine : public ITextLine {
-public:
-    void SetText(const CString& text) override { length += text.GetLength(); }
-    size_t length = 0;
-};
 
 class NullList : public ICityList {
 public:
@@ -42,7 +36,6 @@ std::string& OutputDir() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& dir = OutputDir();
     const std::string page(reinterpret_cast<const char*>(data), size);
-    SetMessageSink([](const CString&) {});
     // Every address answers with the input, in two chunks so that line
     // pieces straddle a chunk boundary.
     SetDownloader([&page](const CString&, const ChunkSink& sink) {
@@ -52,24 +45,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return DownloadResult::Complete;
     });
 
-    CNewsGrabber grabber;
-    grabber.SetOutputDir(dir.c_str());
-    grabber.SetNewsCount(size % 7 == 0 ? 0 : 50);
-    grabber.BuildHeadlinePage();
-    grabber.BuildCategoryPage(kCategories[0]);
-    grabber.BuildHotKeyPage();
-    for (Portal portal : {Portal::Sina, Portal::Tencent, Portal::Phoenix, Portal::NetEase}) grabber.BuildPortalPage(portal);
-    NullLine lines[5];
-    grabber.LookupWeather("\xB1\xB1\xBE\xA9", &lines[0], &lines[1], &lines[2], &lines[3]);
-    grabber.LookupAreaCode("\xB1\xB1\xBE\xA9", &lines[4]);
-    grabber.SearchNews("\xB1\xB1\xBE\xA9");
+    ViewContext context;
+    context.outputDir = dir.c_str();
+    context.newsCount = size % 7 == 0 ? 0 : 50;
+    HeadlineView(context);
+    CategoryView(context, kCategories[0]);
+    HotKeyView(context);
+    for (Portal portal : {Portal::Sina, Portal::Tencent, Portal::Phoenix, Portal::NetEase}) PortalView(context, portal);
+    // Every line of a city is written, whatever the page held.
+    const ViewResult city = CityView(context, "\xB1\xB1\xBE\xA9");
+    for (const auto& line : city.lines.weather)
+        if (!line) std::abort();
+    if (!city.lines.areaCode) std::abort();
 
     // The page as a region list.
     CString error;
     if (WriteWholeFile((dir + kRegionFile).c_str(), CString(page), &error)) {
         NullList list;
-        grabber.FillCityList(list, "\xCB\xC4\xB4\xA8\xCA\xA1");
-        if (list.count != grabber.Cities().GetSize()) std::abort();
+        FillCityList(dir.c_str(), "\xCB\xC4\xB4\xA8\xCA\xA1", list);
     }
     SetDownloader(nullptr);
     return 0;

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/html/HtmlDocument.h"
-#include "ui/html/HtmlLayout.h"
-#include "ui/html/HtmlTokenizer.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlLayout.h"
+#include "html/HtmlTokenizer.h"
 #include "tests/support/ParseInPieces.h"
 
 namespace {

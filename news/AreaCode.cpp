@@ -2,7 +2,7 @@
 #include "news/Services.h"
 #include "search/URLEncode.h"
 
-void CNewsGrabber::LookupAreaCode(CString city, ITextLine* line) {
+void CNewsGrabber::LookupAreaCode(CString city) {
     city += "区号";
     CURLEncode encoder;
     const CString page = FetchPage(services::BaseAddress(Service::WebSearch) + "/s?wd=" + encoder.Encode(city));
@@ -12,5 +12,5 @@ void CNewsGrabber::LookupAreaCode(CString city, ITextLine* line) {
         const int q = page.Find("</span>", p);
         text = q < 0 ? CString() : page.Mid(p + 30, q - p - 30);
     }
-    if (line) line->SetText(text);
+    m_result.lines.areaCode = text;
 }

@@ -1,6 +1,6 @@
 // The news service's categories and the portals whose front pages the
-// program cuts: one row each, read by the grabber, the main window's buttons
-// and the command-line tool.
+// program cuts: one row each, read by the views and the command-line tool
+// (the window maps its buttons to them).
 #pragma once
 
 #include "base/String.h"
@@ -12,8 +12,6 @@ struct CategoryRow {
     const char* cls;    // the service's class, also the tool's name for it
     const char* from;   // the address's "from" value
     const char* title;  // the page's heading
-    int button;         // the main window's button
-    int icon;           // the button's icon
 };
 
 // The thirteen categories, in the order the window puts their icons on.
@@ -27,14 +25,11 @@ struct PortalRow {
     const char* header;
     const char* blockMarker;  // where the items begin
     int itemLimit;
-    int button;  // the main window's label
 };
 
 extern const PortalRow kPortals[4];
 
-// Null when no row has the class, name or button.
+// Null when no row has the class or name.
 const CategoryRow* FindCategory(const CString& cls);
-const CategoryRow* FindCategoryByButton(int button);
 const PortalRow* FindPortal(const CString& name);
-const PortalRow* FindPortalByButton(int button);
 const PortalRow& PortalOf(Portal portal);

@@ -26,7 +26,3 @@ void CNewsGrabber::BuildCategoryPage(CString url, CString title) {
 CString CategoryAddress(const CString& cls, const char* from) {
     return services::BaseAddress(Service::News) + "/n?cmd=4&class=" + cls + "&pn=1&from=" + from;
 }
-
-void CNewsGrabber::BuildCategoryPage(const CategoryRow& category) {
-    BuildCategoryPage(CategoryAddress(category.cls, category.from), category.title);
-}

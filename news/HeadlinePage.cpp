@@ -50,5 +50,8 @@ void CNewsGrabber::BuildHeadlinePage() {
     const CString page = FetchPage(services::BaseAddress(Service::News) + "/n?bypass=lamp&m=other&v=headline&pn=1");
     const CString path = m_strOutputDir + kHeadlineFile;
     CString error;
-    if (!WriteHeadlinePage(page, path, &error)) ReportWriteFailure(path, error);
+    if (WriteHeadlinePage(page, path, &error))
+        m_result.pageFile = path;
+    else
+        Report(WriteFailureMessage(path, error));
 }

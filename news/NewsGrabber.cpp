@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/Internet.h"
-#include "base/Messages.h"
+#include "base/File.h"
 #include "base/Profile.h"
 #include "news/PageText.h"
 
@@ -13,6 +13,7 @@ const char kHeadlineFile[] = "SearchTopNewshtml.html";
 const char kSearchFile[] = "OutHtml.html";
 const char kHotKeyFile[] = "HotKey.html";
 const char kRegionFile[] = "chinaaddress.txt";
+const char kOutOfMemoryMessage[] = "内存不足，无法完成操作";
 
 namespace {
 
@@ -44,14 +45,14 @@ bool WriteNewsCount(unsigned int count) {
                                  static_cast<unsigned char>((count >> 24) & 0xFF)});
 }
 
-CNewsGrabber::CNewsGrabber() {
+void EnsureStoredNewsCount() {
     std::vector<unsigned char> stored;
-    if (profile::GetBinary(kCountSection, kCountEntry, &stored)) {
-        m_nNewsCount = CountFromValue(stored);
-    } else {
-        WriteNewsCount(kDefaultNewsCount);
-        m_nNewsCount = kDefaultNewsCount;
-    }
+    if (!profile::GetBinary(kCountSection, kCountEntry, &stored)) WriteNewsCount(kDefaultNewsCount);
+}
+
+CNewsGrabber::CNewsGrabber(const ViewContext& context)
+    : m_strOutputDir(context.outputDir), m_nNewsCount(context.newsCount) {
+    m_result.state = context.state;
 }
 
 CString CNewsGrabber::FetchPage(const CString& url) {
@@ -81,17 +82,20 @@ CString CNewsGrabber::FetchPage(const CString& url) {
     if (result == DownloadResult::Complete) return std::move(page.Text());
     // A body that broke off is reported like an address that could not be
     // opened: a half page would be cut into a page that looks complete.
-    ShowMessage("CInternetException");
-    ShowMessage("fail");
+    Report("CInternetException");
+    Report("fail");
     return CString();
 }
 
 bool CNewsGrabber::WritePageFile(const CString& name, const CString& text) {
     const CString path = m_strOutputDir + name;
     CString error;
-    if (WriteWholeFile(path, text, &error)) return true;
-    ReportWriteFailure(path, error);
+    if (WriteWholeFile(path, text, &error)) {
+        m_result.pageFile = path;
+        return true;
+    }
+    Report(WriteFailureMessage(path, error));
     return false;
 }
 
-void ReportWriteFailure(const CString& path, const CString& error) { ShowMessage("无法写入文件 " + path + "：" + error); }
+CString WriteFailureMessage(const CString& path, const CString& error) { return "无法写入文件 " + path + "：" + error; }

@@ -1,12 +1,14 @@
-// The downloader and page builder behind every view of the program: it
-// downloads one service page, cuts fragments out of it at fixed markers and
-// writes them into a small local HTML file in the output directory.
+// The page engine behind the page views: it downloads one service page, cuts
+// fragments out of it at fixed markers and writes them into a small local
+// HTML file in the output directory.
 #pragma once
 
-#include "base/File.h"
+#include <utility>
+
 #include "base/String.h"
 #include "news/Catalog.h"
 #include "news/Display.h"
+#include "news/View.h"
 
 // The headline page's text cut out of a page text.
 CString CutHeadlinePage(const CString& page);
@@ -18,47 +20,46 @@ bool WriteHeadlinePage(const CString& page, const CString& path, CString* error)
 // The news service's address of a category's latest news.
 CString CategoryAddress(const CString& cls, const char* from = "tab");
 
-// Tells the user that the file at path could not be written, and why.
-void ReportWriteFailure(const CString& path, const CString& error);
+// The message for a page file at path that could not be written, and why.
+CString WriteFailureMessage(const CString& path, const CString& error);
 
 // The stored news count: REG_BINARY, four bytes, least significant first.
 int ReadNewsCount();
 bool WriteNewsCount(unsigned int count);
+// Stores the default count when none is stored yet (the first start).
+void EnsureStoredNewsCount();
 
+// The downloads and page files of one view: made for one request from its
+// context, it collects what the view has for the window (its page file,
+// lines and messages) in its result, and holds nothing after it.
 class CNewsGrabber {
 public:
-    CNewsGrabber();
+    explicit CNewsGrabber(const ViewContext& context);
     CNewsGrabber(const CNewsGrabber&) = delete;
     CNewsGrabber& operator=(const CNewsGrabber&) = delete;
-
-    void SetOutputDir(const CString& dir) { m_strOutputDir = dir; }
-    void SetNewsCount(int count) { m_nNewsCount = count; }
-    int GetNewsCount() const { return m_nNewsCount; }
 
     // Downloads url and returns its page text: the body read line by line,
     // carriage returns dropped, each piece of at most 1023 bytes cut at its
     // first zero byte. After a failure (a body longer than kMaxBodyBytes
-    // among them) the user is told and the text is empty. A body that the
-    // memory cannot hold throws std::bad_alloc.
+    // among them) the result holds the messages and the text is empty. A
+    // body that the memory cannot hold throws std::bad_alloc.
     CString FetchPage(const CString& url);
-    // Writes text as the file name in the output directory. A failure is
-    // reported to the user and leaves any earlier file whole.
+    // Writes text as the file name in the output directory and makes it the
+    // result's page file. A failure is reported and leaves any earlier file
+    // whole.
     bool WritePageFile(const CString& name, const CString& text);
+    // Adds a message for the user.
+    void Report(const CString& text) { m_result.messages.push_back(text); }
 
     // Page builders; each writes its page file.
     void BuildHeadlinePage();
     void BuildCategoryPage(CString url, CString title);
-    // One of the thirteen categories: its address and title.
-    void BuildCategoryPage(const CategoryRow& category);
     void BuildHotKeyPage();
     void BuildPortalPage(Portal portal);
 
-    // Region list: fills list with the cities of the region key.
-    void FillCityList(ICityList& list, CString key);
-
-    // City information shown as text lines.
-    void LookupWeather(CString city, ITextLine* line1, ITextLine* line2, ITextLine* line3, ITextLine* line4);
-    void LookupAreaCode(CString city, ITextLine* line);
+    // City information as the result's text lines.
+    void LookupWeather(CString city);
+    void LookupAreaCode(CString city);
 
     // News search into "OutHtml.html".
     void SearchNews(CString keyword);
@@ -66,19 +67,18 @@ public:
 
     static CString Utf8ToAnsi(const char* text);
 
-    // Read-only views for tests and the command-line tool.
-    const CStringArray& Cities() const { return m_cities; }
-    const CString& WeatherField(int record, int field) const { return m_weather[record][field]; }
-    bool PagerToggle() const { return m_bPagerToggle; }
+    const ViewResult& Result() const { return m_result; }
+    ViewResult TakeResult() { return std::move(m_result); }
 
 private:
-    CStdioFile m_listFile;
-    CStringArray m_cities;
-    CString m_weather[4][4];
-    bool m_bPagerToggle = false;
-    int m_nNewsCount = 10;
     CString m_strOutputDir;
+    int m_nNewsCount;
+    ViewResult m_result;
 };
+
+// Fills list with the cities of the region key from the region list file in
+// outputDir; a file that cannot be opened leaves the list empty.
+void FillCityList(const CString& outputDir, const CString& key, ICityList& list);
 
 // Page file names.
 extern const char kHeadlineFile[];  // "SearchTopNewshtml.html"

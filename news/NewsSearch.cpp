@@ -44,8 +44,8 @@ void CNewsGrabber::SearchNews(CString keyword) {
     int fruitless = 0;
     while (count < m_nNewsCount && fruitless < kMaxFruitlessPages) {
         // The pager's two link forms take turns, also from one search to the next.
-        const bool secondForm = m_bPagerToggle;
-        m_bPagerToggle = !m_bPagerToggle;
+        const bool secondForm = m_result.state.pagerToggle;
+        m_result.state.pagerToggle = !m_result.state.pagerToggle;
         const int w = first.Find(secondForm ? kPagerSecondForm : kPagerFirstForm);
         if (w < 0) break;
         const int e = first.Find(">", w + 20);

@@ -1,3 +1,4 @@
+#include "base/File.h"
 #include "news/NewsGrabber.h"
 
 namespace {
@@ -13,35 +14,30 @@ bool IsSingleCityName(const CString& line) {
 
 }  // namespace
 
-void CNewsGrabber::FillCityList(ICityList& list, CString key) {
-    const CString path = m_strOutputDir + kRegionFile;
-    m_cities.RemoveAll();
-    // A region list that cannot be opened leaves the list empty.
-    if (!m_listFile.Open(path)) return;
+void FillCityList(const CString& outputDir, const CString& key, ICityList& list) {
+    CStdioFile file;
+    if (!file.Open(outputDir + kRegionFile)) return;
     CString line;
-    while (m_listFile.ReadString(line)) {
+    while (file.ReadString(line)) {
         if (IsSingleCityName(line)) {
-            m_cities.Add(key);
             list.AddString(key);
             break;
         }
         if (line == key) {
             CString cities;
-            m_listFile.ReadString(cities);
+            file.ReadString(cities);
             CString name;
             const int length = cities.GetLength();
             for (int i = 0; i < length; ++i) {
                 // A GBK character never contains the byte 0x20.
                 if (cities[i] == ' ') {
-                    m_cities.Add(name);
+                    list.AddString(name);
                     name.Empty();
                 } else {
                     name += cities[i];
                 }
             }
-            for (int i = 0; i < m_cities.GetSize(); ++i) list.AddString(m_cities[i]);
             break;
         }
     }
-    m_listFile.Close();
 }

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <optional>
 
 #include "news/NewsGrabber.h"
 #include "news/Services.h"
@@ -50,10 +51,6 @@ CString LineOf(const CString record[4]) {
     return record[0] + "  " + record[1] + "  " + record[2] + "  " + record[3];
 }
 
-void Show(ITextLine* line, const CString& text) {
-    if (line) line->SetText(text);
-}
-
 int CountTimeMarkers(const CString& page) {
     // Counting starts at byte 1: a marker at byte 0 does not count.
     int count = 0;
@@ -63,41 +60,42 @@ int CountTimeMarkers(const CString& page) {
 
 }  // namespace
 
-void CNewsGrabber::LookupWeather(CString city, ITextLine* line1, ITextLine* line2, ITextLine* line3,
-                                 ITextLine* line4) {
+void CNewsGrabber::LookupWeather(CString city) {
     city += "天气";
     CURLEncode encoder;
     const CString page = FetchPage(services::BaseAddress(Service::WebSearch) + "/s?wd=" + encoder.Encode(city));
     FieldCutter cutter(page);
+    CString (&records)[4][4] = m_result.state.weather;
+    std::optional<CString>(&lines)[4] = m_result.lines.weather;
     switch (CountTimeMarkers(page)) {
         case 1:
-            CutSpecialRecord(cutter, m_weather[0]);
-            CutDayRecord(cutter, "<td class=\"al_tr al_tl\">", m_weather[1]);
-            CutDayRecord(cutter, "<td class=\"al_tl\">", m_weather[2]);
-            Show(line1, LineOf(m_weather[0]));
-            Show(line2, LineOf(m_weather[1]));
-            Show(line3, LineOf(m_weather[2]));
+            CutSpecialRecord(cutter, records[0]);
+            CutDayRecord(cutter, "<td class=\"al_tr al_tl\">", records[1]);
+            CutDayRecord(cutter, "<td class=\"al_tl\">", records[2]);
+            lines[0] = LineOf(records[0]);
+            lines[1] = LineOf(records[1]);
+            lines[2] = LineOf(records[2]);
             // No fourth record: an earlier city's must not stand under this one.
-            Show(line4, "");
+            lines[3] = CString();
             return;
         case 2:
-            CutSpecialRecord(cutter, m_weather[0]);
+            CutSpecialRecord(cutter, records[0]);
             if (!cutter.FindsAtCursor(kTimeMarker)) break;
-            CutSpecialRecord(cutter, m_weather[1]);
-            CutDayRecord(cutter, "<td class=\"al_tr al_tl\">", m_weather[2]);
-            CutDayRecord(cutter, "<td class=\"al_tl\">", m_weather[3]);
-            Show(line1, LineOf(m_weather[0]));
-            Show(line2, LineOf(m_weather[1]));
-            Show(line3, LineOf(m_weather[2]));
-            Show(line4, LineOf(m_weather[3]));
+            CutSpecialRecord(cutter, records[1]);
+            CutDayRecord(cutter, "<td class=\"al_tr al_tl\">", records[2]);
+            CutDayRecord(cutter, "<td class=\"al_tl\">", records[3]);
+            lines[0] = LineOf(records[0]);
+            lines[1] = LineOf(records[1]);
+            lines[2] = LineOf(records[2]);
+            lines[3] = LineOf(records[3]);
             return;
         default:
             // No weather box, or one the cutting rules cannot read: say so
             // rather than leave the previous city's weather standing.
             break;
     }
-    Show(line1, kFallback);
-    Show(line2, "");
-    Show(line3, "");
-    Show(line4, "");
+    lines[0] = CString(kFallback);
+    lines[1] = CString();
+    lines[2] = CString();
+    lines[3] = CString();
 }

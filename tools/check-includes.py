@@ -2,7 +2,8 @@
 """Fails when an include runs against the libraries' order, when two files
 include each other, when portable code includes the Windows headers or
 base's Windows part, or when the HTML view's portable part (model and
-layout) includes anything but base and ui/html.
+layout) includes anything but base and html. The engine (news) knows no
+window and no resource: it includes nothing of ui or res.
 
     tools/check-includes.py [SOURCE_DIR]
 """
@@ -14,17 +15,17 @@ import sys
 ALLOWED = {
     "base": {"base"},
     "search": {"base", "search"},
-    "news": {"base", "search", "news", "res"},
+    "news": {"base", "search", "news"},
     "wnd": {"base", "wnd"},
-    "ui/html": {"base", "wnd", "ui/html"},
-    "ui": {"base", "search", "news", "wnd", "ui/html", "ui", "res"},
-    "app": {"base", "search", "news", "wnd", "ui/html", "ui", "skin", "app", "res"},
+    "html": {"base", "wnd", "html"},
+    "ui": {"base", "search", "news", "wnd", "html", "ui", "res"},
+    "app": {"base", "search", "news", "wnd", "html", "ui", "skin", "app", "res"},
     "cli": {"base", "search", "news", "cli"},
     "skin": {"skin"},
 }
 # The portable part of the HTML view: model and layout on base alone.
-PORTABLE_HTML = re.compile(r"^ui/html/Html(Tokenizer|Entities|Text|Builder|Document|Layout)\.(h|cpp)$")
-PORTABLE_HTML_ALLOWED = {"base", "ui/html"}
+PORTABLE_HTML = re.compile(r"^html/Html(Tokenizer|Entities|Text|Builder|Document|Layout)\.(h|cpp)$")
+PORTABLE_HTML_ALLOWED = {"base", "html"}
 # Code that builds and runs without Windows: no Windows header at all, and
 # none of base's Windows implementations.
 PORTABLE = [
@@ -72,7 +73,7 @@ def main():
             if theirs not in ALLOWED[own]:
                 problems.append("%s (%s) includes %s (%s): against the libraries' order" % (rel, own, target, theirs))
             elif PORTABLE_HTML.search(rel) and theirs not in PORTABLE_HTML_ALLOWED:
-                problems.append("%s includes %s (%s): the portable HTML view uses only base and ui/html"
+                problems.append("%s includes %s (%s): the portable HTML view uses only base and html"
                                 % (rel, target, theirs))
             elif portable and target.startswith("base/win32/"):
                 problems.append("%s: portable code includes %s" % (rel, target))

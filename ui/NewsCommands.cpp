@@ -1,82 +1,144 @@
-// The commands that build a page file and show it in the main pane. Each
-// downloads and builds on the command thread (CommandRunner.h); the window
-// keeps answering, shows the wait cursor and the busy sign, and finishes the
-// command: the lines it recorded, then the main pane.
+// The views the window shows: the start-up pages and the user's commands.
+// Every one downloads and builds on the task runner (base/TaskRunner.h); the
+// window keeps answering, shows the wait cursor and the busy sign while a
+// command runs, and finishes each view on its own thread: the lines it
+// wrote, its page in its pane, then its messages behind any still open.
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "base/File.h"
 #include "base/Messages.h"
+#include "news/NewsGrabber.h"
+#include "news/Views.h"
 #include "res/resource.h"
 #include "ui/VantrelDlg.h"
+#include "ui/ViewButtons.h"
 #include "wnd/WaitCursor.h"
 
-void CVantrelDlg::NavigateMainPane(const char* fileName) { m_viewMain.Navigate(m_strOutputDir + fileName); }
+namespace {
 
-void CVantrelDlg::RunCommand(CommandWork work, const char* pageFile) {
-    if (m_runner.Started()) {
-        m_runner.Submit(std::move(work), pageFile);
-        ShowBusy(true);
+// The start page waits this long on screen before the headline page may
+// replace it.
+const std::chrono::milliseconds kStartPageShown(1000);
+
+TaskOptions ClickOptions() { return TaskOptions{}; }
+
+}  // namespace
+
+void CVantrelDlg::StartViews() {
+    // Posted: the runner's thread only wakes the window.
+    const HWND window = m_hWnd;
+    m_runner.Start([window] { ::PostMessageA(window, kTaskEndedMessage, 0, 0); });
+
+    // The start page is part of the installation: nothing to build.
+    RunView([](const ViewContext&) {
+        ViewResult result;
+        result.pageFile = ExecutableDirectory() + "\\img.html";
+        return result;
+    }, Pane::Main, TaskOptions{TaskKind::Startup, false, false, {}});
+    // A click replaces the headline page while it waits and abandons its
+    // download; the ticker is never dropped.
+    RunView(&HeadlineView, Pane::Main, TaskOptions{TaskKind::Startup, true, true, kStartPageShown});
+    RunView(&HotKeyView, Pane::Ticker, TaskOptions{TaskKind::Startup, false, false, {}});
+}
+
+void CVantrelDlg::RunView(ViewFunction view, Pane pane, TaskOptions options) {
+    const unsigned serial = ++m_viewSerial;
+    if (pane == Pane::Main) m_latestMainView = serial;
+    auto result = std::make_shared<ViewResult>();
+    const std::shared_ptr<ViewState> state = m_viewState;
+    const CString outputDir = m_strOutputDir;
+    // The state between commands is read and written back on the runner's
+    // thread, where the views run one at a time.
+    auto work = [view = std::move(view), result, state, outputDir] {
+        ViewContext context;
+        context.outputDir = outputDir;
+        context.newsCount = ReadNewsCount();
+        context.state = *state;
+        *result = GuardedView([&] { return view(context); }, context.state);
+        *state = result->state;
+    };
+    auto finish = [this, result, pane, serial](bool abandoned) {
+        // What an abandoned download left is not news.
+        if (!abandoned) FinishView(*result, pane, serial);
+    };
+    const bool click = options.kind == TaskKind::Click;
+    if (!m_runner.Started()) {
+        // Without the runner's thread the window does the work itself, as it
+        // waits.
+        CWaitCursor wait;
+        m_runner.Submit(std::move(work), std::move(finish), options);
         return;
     }
-    // Without a command thread the window does the work itself, as it waits.
-    CWaitCursor wait;
-    CommandResult result;
-    result.pageFile = pageFile;
-    work(m_grabber, result);
-    FinishCommand(result, true);
+    m_runner.Submit(std::move(work), std::move(finish), options);
+    if (click) ShowBusy(true);
 }
 
-void CVantrelDlg::FinishCommand(const CommandResult& result, bool latest) {
-    for (int i = 0; i < 5; ++i)
-        if (result.lines[i].Written()) m_infoLines[i].SetWindowText(result.lines[i].Text());
-    // An earlier command's page never replaces a later one's.
-    if (latest) NavigateMainPane(result.pageFile);
-}
-
-void CVantrelDlg::OnCommandEnded() {
-    for (const CommandResult& result : m_runner.TakeFinished()) FinishCommand(result, m_runner.IsLatest(result.serial));
+void CVantrelDlg::FinishView(const ViewResult& result, Pane pane, unsigned serial) {
+    for (int i = 0; i < 4; ++i)
+        if (result.lines.weather[i]) m_infoLines[i].SetWindowText(*result.lines.weather[i]);
+    if (result.lines.areaCode) m_areaCodeLine.SetWindowText(*result.lines.areaCode);
+    // An earlier view's page never replaces a later one's.
+    if (!result.pageFile.IsEmpty()) {
+        if (pane == Pane::Ticker)
+            m_viewTicker.Navigate(result.pageFile);
+        else if (serial == m_latestMainView)
+            m_viewMain.Navigate(result.pageFile);
+    }
     if (!m_runner.Busy()) ShowBusy(false);
+    for (const CString& text : result.messages) Tell(text);
 }
 
-void CVantrelDlg::OnCommandMessageBox(CCommandRunner::MessageRequest* request) {
-    m_runner.ShowRequestedMessage(request);
+void CVantrelDlg::OnTaskEnded() { m_runner.RunFinished(); }
+
+void CVantrelDlg::Tell(const CString& text) {
+    m_messages.push_back(text);
+    // A box is open: this one follows when it is closed.
+    if (m_bTelling) return;
+    m_bTelling = true;
+    while (!m_messages.empty()) {
+        const CString next = std::move(m_messages.front());
+        m_messages.pop_front();
+        // Results that arrive meanwhile show their pages at once and queue
+        // their messages here.
+        ShowMessage(next);
+    }
+    m_bTelling = false;
 }
 
 void CVantrelDlg::OnSelchangeCityList() {
     const int index = m_listCities.GetCurSel();
     if (index == LB_ERR) return;
-    // Byte for byte as the list holds it; each lookup gets its own copy.
+    // Byte for byte as the list holds it.
     const CString city = m_listCities.GetText(index);
-    RunCommand(
-        [city](CNewsGrabber& grabber, CommandResult& result) {
-            grabber.SearchNews(city);
-            grabber.LookupWeather(city, &result.lines[0], &result.lines[1], &result.lines[2], &result.lines[3]);
-            grabber.LookupAreaCode(city, &result.lines[4]);
-        },
-        kSearchFile);
+    RunView([city](const ViewContext& context) { return CityView(context, city); }, Pane::Main, ClickOptions());
 }
 
 void CVantrelDlg::OnSearch() {
     const CString keyword = m_editKeyword.GetWindowText();
     // Byte for byte: blanks count, and a keyword of blanks is searched for.
     if (keyword == kKeywordPrompt || keyword.IsEmpty()) {
-        ShowMessage("请输入关键字");
+        Tell("请输入关键字");
         return;
     }
-    RunCommand([keyword](CNewsGrabber& grabber, CommandResult&) { grabber.SearchNews(keyword); }, kSearchFile);
+    RunView([keyword](const ViewContext& context) { return SearchView(context, keyword); }, Pane::Main,
+            ClickOptions());
 }
 
-void CVantrelDlg::OnHeadline() {
-    RunCommand([](CNewsGrabber& grabber, CommandResult&) { grabber.BuildHeadlinePage(); }, kHeadlineFile);
-}
+void CVantrelDlg::OnHeadline() { RunView(&HeadlineView, Pane::Main, ClickOptions()); }
 
 void CVantrelDlg::OnCategory(UINT id) {
-    const CategoryRow* category = FindCategoryByButton(static_cast<int>(id));
+    const CategoryRow* category = CategoryOfButton(static_cast<int>(id));
     if (!category) return;
-    RunCommand([category](CNewsGrabber& grabber, CommandResult&) { grabber.BuildCategoryPage(*category); },
-               kHeadlineFile);
+    RunView([category](const ViewContext& context) { return CategoryView(context, *category); }, Pane::Main,
+            ClickOptions());
 }
 
 void CVantrelDlg::OnPortal(UINT id) {
-    const PortalRow* portal = FindPortalByButton(static_cast<int>(id));
+    const PortalRow* portal = PortalOfButton(static_cast<int>(id));
     if (!portal) return;
     const Portal which = portal->portal;
-    RunCommand([which](CNewsGrabber& grabber, CommandResult&) { grabber.BuildPortalPage(which); }, kHeadlineFile);
+    RunView([which](const ViewContext& context) { return PortalView(context, which); }, Pane::Main,
+            ClickOptions());
 }

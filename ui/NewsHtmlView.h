@@ -2,7 +2,7 @@
 // the program drives a pane.
 //
 // The pane shows the page in the platform WebBrowser control where that can
-// render (ui/WebBrowserHost), else in the built-in HTML view (ui/html), a
+// render (ui/WebBrowserHost), else in the built-in HTML view (html), a
 // child window that fills it, and keeps the address it was navigated to as
 // its window text.
 #pragma once

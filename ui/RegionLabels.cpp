@@ -1,7 +1,8 @@
 // The region labels on the map and the region list file they read.
 #include <iterator>
 
-#include "base/Messages.h"
+#include "base/File.h"
+#include "news/NewsGrabber.h"
 #include "res/resource.h"
 #include "ui/VantrelDlg.h"
 #include "wnd/WinApp.h"
@@ -56,7 +57,7 @@ void CVantrelDlg::OnRegionLabel(UINT id) {
     for (const RegionLabel& region : kRegionLabels) {
         if (region.id != id) continue;
         m_listCities.ResetContent();
-        m_grabber.FillCityList(m_listCities, region.key);
+        FillCityList(m_strOutputDir, region.key, m_listCities);
         return;
     }
 }
@@ -68,10 +69,11 @@ void CVantrelDlg::ExtractRegionFile() {
     const HGLOBAL loaded = resource ? ::LoadResource(module, resource) : nullptr;
     const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
     if (!bytes) {
-        ShowMessage("找不到地区列表资源，无法写入 " + path);
+        Tell("找不到地区列表资源，无法写入 " + path);
         return;
     }
-    // The grabber writes to the same output directory and reports a failure.
-    m_grabber.WritePageFile(kRegionFile, CString(static_cast<const char*>(bytes),
-                                                 static_cast<int>(::SizeofResource(module, resource))));
+    CString error;
+    if (!WriteWholeFile(path, CString(static_cast<const char*>(bytes), static_cast<int>(::SizeofResource(module, resource))),
+                        &error))
+        Tell(WriteFailureMessage(path, error));
 }

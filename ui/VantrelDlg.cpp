@@ -5,11 +5,11 @@
 #include "base/File.h"
 #include "base/Messages.h"
 #include "base/win32/ScopedHandles.h"
-#include "news/Catalog.h"
+#include "news/NewsGrabber.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
 #include "ui/SetDialog.h"
-#include "ui/StartupWorker.h"
+#include "ui/ViewButtons.h"
 #include "wnd/WinApp.h"
 
 const char CVantrelDlg::kKeywordPrompt[] = "在这里输入您的新闻关键字";
@@ -39,10 +39,7 @@ const MessageEntry<CVantrelDlg> CVantrelDlg::kMessages[] = {
     OnCommand<CVantrelDlg>(IDM_TRAY_SHOW, 0, &CVantrelDlg::OnTrayShow),
     OnEvent<CVantrelDlg>(WM_CLOSE, &CVantrelDlg::OnClose),
     OnEvent<CVantrelDlg>(WM_DESTROY, &CVantrelDlg::OnDestroy),
-    PointerMessage<CVantrelDlg, PaneRequest, &CVantrelDlg::OnNavigatePane>(kNavigatePaneMessage),
-    OnEvent<CVantrelDlg>(kCommandEndedMessage, &CVantrelDlg::OnCommandEnded),
-    PointerMessage<CVantrelDlg, CCommandRunner::MessageRequest, &CVantrelDlg::OnCommandMessageBox>(
-        kCommandMessageBoxMessage),
+    OnEvent<CVantrelDlg>(kTaskEndedMessage, &CVantrelDlg::OnTaskEnded),
     SetCursorMessage<CVantrelDlg, &CVantrelDlg::OnSetCursor>(),
     EndSessionMessage<CVantrelDlg, &CVantrelDlg::OnEndSession>(),
 };
@@ -61,7 +58,8 @@ bool CVantrelDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
 void CVantrelDlg::DoDataExchange() {
     CDialog::DoDataExchange();
     BindControl(IDC_CITY_LIST, m_listCities);
-    for (int i = 0; i < 5; ++i) BindControl(IDC_WEATHER1 + i, m_infoLines[i]);
+    for (int i = 0; i < 4; ++i) BindControl(IDC_WEATHER1 + i, m_infoLines[i]);
+    BindControl(IDC_AREACODE, m_areaCodeLine);
     BindControl(IDC_MAIN_PANE, m_viewMain);
     BindControl(IDC_TICKER_PANE, m_viewTicker);
     BindControl(IDC_KEYWORD, m_editKeyword);
@@ -85,7 +83,8 @@ BOOL CVantrelDlg::OnInitDialog() {
     m_editKeyword.SetWindowText(kKeywordPrompt);
 
     m_strOutputDir = DefaultOutputDirectory();
-    m_grabber.SetOutputDir(m_strOutputDir);
+    // The first start stores the default news count.
+    EnsureStoredNewsCount();
 
     ExtractRegionFile();
     SetButtonIcons();
@@ -93,10 +92,9 @@ BOOL CVantrelDlg::OnInitDialog() {
 
     CreateBusySign();
 
-    // The output directory does not change from here on; the worker and
-    // the command thread get their own copies of it.
-    StartStartupWorker(m_hWnd, m_strOutputDir);
-    m_runner.Start(m_hWnd, m_strOutputDir);
+    // The output directory does not change from here on; each view gets its
+    // own copy of it.
+    StartViews();
     return TRUE;
 }
 
@@ -109,7 +107,7 @@ void CVantrelDlg::SetButtonIcon(int buttonId, int iconId) {
 
 void CVantrelDlg::SetButtonIcons() {
     SetButtonIcon(IDC_SETTINGS, IDI_SETTINGS);
-    for (const CategoryRow& category : kCategories) SetButtonIcon(category.button, category.icon);
+    for (const CategoryButton& category : kCategoryButtons) SetButtonIcon(category.button, category.icon);
 }
 
 void CVantrelDlg::RaiseTickerFrames() {
@@ -154,18 +152,14 @@ void CVantrelDlg::OnSettings() {
     CSetDialog dialog;
     const INT_PTR result = dialog.DoModal();
     if (result == -1) {
-        ShowMessage("Dialog box could not be created!");
+        Tell("Dialog box could not be created!");
     } else if (result == IDOK) {
         // A list box takes its sort style only when it is created: the city
         // list keeps the order of the region list file.
         const HWND list = m_listCities.GetSafeHwnd();
         ::SetWindowLongPtrA(list, GWL_STYLE, ::GetWindowLongPtrA(list, GWL_STYLE) | LBS_SORT);
+        // The dialog has stored the count; every view reads it as it starts.
         m_listCities.Invalidate(TRUE);
-        // The dialog has stored the count; the start-up worker's grabber is
-        // not told.
-        const int count = ReadNewsCount();
-        m_grabber.SetNewsCount(count);
-        m_runner.SetNewsCount(count);
     }
 }
 
@@ -186,17 +180,8 @@ void CVantrelDlg::OnEndSession(bool ending) {
 }
 
 void CVantrelDlg::OnDestroy() {
-    // First: from here on the command thread touches no window.
+    // First: from here on no view is finished.
     m_runner.Stop();
     RemoveTrayIcon();
-    DiscardPaneRequests(m_hWnd);
     RequestDefault();
-}
-
-void CVantrelDlg::OnNavigatePane(PaneRequest* request) {
-    const std::unique_ptr<PaneRequest> pane(request);
-    if (pane->paneId == IDC_MAIN_PANE)
-        m_viewMain.Navigate(pane->address);
-    else if (pane->paneId == IDC_TICKER_PANE)
-        m_viewTicker.Navigate(pane->address);
 }

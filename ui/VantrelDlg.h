@@ -1,18 +1,24 @@
 // CVantrelDlg: the main window (template 102). It owns the output directory,
-// the window thread's grabber (region file and city list) and the command
-// runner, sets its controls up, starts the start-up worker and routes every
-// user command to its handler.
+// the task runner with the state that lives between its views, and the queue
+// of messages for the user; it sets its controls up, queues the start-up
+// pages and routes every user command to its view.
 #pragma once
 
-#include "news/NewsGrabber.h"
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "base/TaskRunner.h"
+#include "news/View.h"
 #include "ui/DisplayControls.h"
-#include "ui/CommandRunner.h"
 #include "ui/DrawStatic.h"
 #include "ui/NewsHtmlView.h"
-#include "ui/PaneRequest.h"
 #include "wnd/Controls.h"
 #include "wnd/Dialog.h"
 #include "wnd/MessageCrackers.h"
+
+// Posted to the window by the task runner's thread: views have ended.
+const UINT kTaskEndedMessage = WM_APP + 2;
 
 class CVantrelDlg : public CDialog, public MessageCrackers<CVantrelDlg> {
 public:
@@ -35,8 +41,6 @@ private:
     void OnSettings();
     void OnDestroy();
     void OnEndSession(bool ending);
-    // Takes request over.
-    void OnNavigatePane(PaneRequest* request);
     void SetButtonIcon(int buttonId, int iconId);
     // The settings button's, then the categories' in their table's order.
     void SetButtonIcons();
@@ -59,17 +63,21 @@ private:
     void BindRegionLabels();
     void OnRegionLabel(UINT id);
 
-    // Commands that build a page (NewsCommands.cpp)
+    // Views: the start-up pages and the commands (NewsCommands.cpp)
+    enum class Pane { Main, Ticker };
+    using ViewFunction = std::function<ViewResult(const ViewContext&)>;
+    void StartViews();
     void OnSelchangeCityList();
     void OnSearch();
     void OnHeadline();
     void OnCategory(UINT id);
     void OnPortal(UINT id);
-    void NavigateMainPane(const char* fileName);
-    void RunCommand(CommandWork work, const char* pageFile);
-    void FinishCommand(const CommandResult& result, bool latest);
-    void OnCommandEnded();
-    void OnCommandMessageBox(CCommandRunner::MessageRequest* request);
+    void RunView(ViewFunction view, Pane pane, TaskOptions options);
+    void FinishView(const ViewResult& result, Pane pane, unsigned serial);
+    void OnTaskEnded();
+    // Shows text in a message box owned by the window, after the ones still
+    // open or waiting: one box at a time, first in, first out.
+    void Tell(const CString& text);
 
     // While a command runs (BusySign.cpp)
     void CreateBusySign();
@@ -89,9 +97,14 @@ private:
 
     HICON m_hIcon;
     CCityListBox m_listCities;
-    // Used on the window's thread only; the commands have the runner's.
-    CNewsGrabber m_grabber;
-    CCommandRunner m_runner;
+    CTaskRunner m_runner;
+    // Read and written by the views, one at a time on the runner's thread.
+    std::shared_ptr<ViewState> m_viewState = std::make_shared<ViewState>();
+    unsigned m_viewSerial = 0;
+    // Only the view queued last for the main pane shows its page there.
+    unsigned m_latestMainView = 0;
+    std::deque<CString> m_messages;
+    bool m_bTelling = false;
     // "正在下载…" in the main pane's corner while a command runs.
     CWnd m_busySign;
     CNewsHtmlView m_viewMain;
@@ -101,7 +114,8 @@ private:
     CDrawStatic m_labelNeimenggu;  // 1004
     CDrawStatic m_labelSichuan;    // 1003
     // Weather lines 1 to 4 (1047 to 1050) and the area-code line (1051).
-    CTextLineStatic m_infoLines[5];
+    CStatic m_infoLines[4];
+    CStatic m_areaCodeLine;
     CDrawStatic m_labelXizang;
     CDrawStatic m_labelQinghai;
     CDrawStatic m_labelYunnan;
@@ -134,7 +148,7 @@ private:
     CDrawStatic m_labelTaiwan;
     CDrawStatic m_labelZhejiang;
     // The Windows directory followed by "\\system32\\"; set once in
-    // OnInitDialog, before the worker gets its copy.
+    // OnInitDialog, before the first view is queued.
     CString m_strOutputDir;
     // Whether the notification icon has been added: it stays from the first
     // close until the window is destroyed, and a restarted shell gets it again.

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/html/HtmlView.h"
+#include "html/HtmlView.h"
 
 namespace {
 

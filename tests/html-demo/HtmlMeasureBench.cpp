@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/html/HtmlFonts.h"
+#include "html/HtmlFonts.h"
 
 namespace {
 

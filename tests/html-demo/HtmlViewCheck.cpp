@@ -20,9 +20,9 @@
 
 #include "base/File.h"
 #include "tests/support/RefusedAllocations.h"
-#include "ui/html/HtmlFonts.h"
-#include "ui/html/HtmlPageLoad.h"
-#include "ui/html/HtmlView.h"
+#include "html/HtmlFonts.h"
+#include "html/HtmlPageLoad.h"
+#include "html/HtmlView.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ui/html/HtmlPageLoad.h"
-#include "ui/html/HtmlView.h"
+#include "html/HtmlPageLoad.h"
+#include "html/HtmlView.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ui/html/HtmlDocument.h"
+#include "html/HtmlDocument.h"
 
 inline html::Document ParseInPieces(const char* page, size_t size, size_t piece,
                                     html::PageEnd end = html::PageEnd::Whole,

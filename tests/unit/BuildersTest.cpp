@@ -2,6 +2,7 @@
 #include <string>
 
 #include "tests/unit/TestSupport.h"
+#include "ui/ViewButtons.h"
 
 namespace {
 
@@ -53,14 +54,14 @@ TEST_F(Builders, HeadlinePage) {
     };
     for (const Case& c : cases) {
         Serve(kHeadlineUrl, c.page);
-        grabber->BuildHeadlinePage();
+        Run(HeadlineView(context));
         EXPECT_EQ(PageFile("SearchTopNewshtml.html"), kHeadlineHeader + c.items) << c.name;
     }
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(Builders, FailedHeadlineDownloadWritesTheHeaderAlone) {
-    grabber->BuildHeadlinePage();
+    Run(HeadlineView(context));
     EXPECT_EQ(messages, (std::vector<std::string>{"CInternetException", "fail"}));
     EXPECT_EQ(PageFile("SearchTopNewshtml.html"), kHeadlineHeader);
     EXPECT_EQ(kHeadlineHeader.size(), 51u);
@@ -85,7 +86,7 @@ TEST_F(Builders, CategoryPages) {
     };
     for (const Case& c : cases) {
         Serve(url, c.page);
-        grabber->BuildCategoryPage(*FindCategory("civilnews"));
+        Run(CategoryView(context, *FindCategory("civilnews")));
         EXPECT_EQ(PageFile("SearchTopNewshtml.html"), header + c.items) << c.name;
     }
 }
@@ -115,17 +116,19 @@ TEST_F(Builders, EveryCategoryAsksForItsAddressAndTitle) {
         {"socianews", 1072, 148, "class=socianews&pn=1&from=tab", "最新社会新闻"},
     };
     ASSERT_EQ(std::size(kCategories), std::size(cases));
+    ASSERT_EQ(std::size(kCategoryButtons), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         EXPECT_STREQ(kCategories[i].cls, c.cls) << "row " << i;
-        const CategoryRow* category = FindCategoryByButton(c.button);
+        EXPECT_STREQ(kCategoryButtons[i].cls, c.cls) << "button " << i;
+        EXPECT_EQ(kCategoryButtons[i].icon, c.icon) << c.cls;
+        const CategoryRow* category = CategoryOfButton(c.button);
         ASSERT_NE(category, nullptr) << c.cls;
         EXPECT_EQ(category, FindCategory(c.cls)) << c.cls;
-        EXPECT_EQ(category->icon, c.icon) << c.cls;
         const std::string url = std::string(kNews) + "/n?cmd=4&" + c.query;
         Serve(url, kCategoryMarker + "<a href=\"http://z\">Z</a>");
         requests.clear();
-        grabber->BuildCategoryPage(*category);
+        Run(CategoryView(context, *category));
         EXPECT_EQ(requests, std::vector<std::string>{url});
         EXPECT_EQ(PageFile("SearchTopNewshtml.html"),
                   std::string("<p><font size=\"3\" color=\"red\">") + c.title + "</font></p><a href=\"http://z\">Z<p>");
@@ -155,7 +158,7 @@ TEST_F(Builders, HotKeyPage) {
     };
     for (const Case& c : cases) {
         Serve(kHotUrl, c.page);
-        grabber->BuildHotKeyPage();
+        Run(HotKeyView(context));
         EXPECT_EQ(PageFile("HotKey.html"), kMarquee + c.items + "</marquee>") << c.name;
     }
 }
@@ -193,7 +196,7 @@ TEST_F(Builders, PortalPages) {
     };
     for (const Case& c : cases) {
         Serve(c.url, c.page);
-        grabber->BuildPortalPage(c.portal);
+        Run(PortalView(context, c.portal));
         EXPECT_EQ(PageFile("SearchTopNewshtml.html"), c.expected) << c.name;
     }
 }
@@ -201,7 +204,7 @@ TEST_F(Builders, PortalPages) {
 TEST_F(Builders, TencentLimitIs31) {
     auto link = [](int i) { return "<a href=\"http://q/" + std::to_string(i) + ".htm\">T</a>"; };
     Serve("http://qq.test", "<div id=\"NewsInfo\">" + Repeat(40, link));
-    grabber->BuildPortalPage(Portal::Tencent);
+    Run(PortalView(context, Portal::Tencent));
     const std::string file = PageFile("SearchTopNewshtml.html");
     size_t count = 0;
     for (size_t at = file.find("<p>", 10); at != std::string::npos; at = file.find("<p>", at + 1)) ++count;
@@ -221,19 +224,20 @@ TEST(Catalog, PortalsByToolNameAndWindowLabel) {
         {"netease", Portal::NetEase, 1057},
     };
     ASSERT_EQ(std::size(kPortals), std::size(cases));
+    ASSERT_EQ(std::size(kPortalButtons), std::size(cases));
     for (const Case& c : cases) {
         const PortalRow* row = FindPortal(c.name);
         ASSERT_NE(row, nullptr) << c.name;
         EXPECT_EQ(row->portal, c.portal) << c.name;
-        EXPECT_EQ(FindPortalByButton(c.label), row) << c.name;
+        EXPECT_EQ(PortalOfButton(c.label), row) << c.name;
         EXPECT_EQ(&PortalOf(c.portal), row) << c.name;
     }
     // Names and buttons of nothing in the tables.
     EXPECT_EQ(FindPortal("163"), nullptr);
     EXPECT_EQ(FindPortal("Sina"), nullptr);
-    EXPECT_EQ(FindPortalByButton(1058), nullptr);
+    EXPECT_EQ(PortalOfButton(1058), nullptr);
     EXPECT_EQ(FindCategory("sina"), nullptr);
     EXPECT_EQ(FindCategory(""), nullptr);
-    EXPECT_EQ(FindCategoryByButton(1073), nullptr);
-    EXPECT_EQ(FindCategoryByButton(1054), nullptr);
+    EXPECT_EQ(CategoryOfButton(1073), nullptr);
+    EXPECT_EQ(CategoryOfButton(1054), nullptr);
 }

@@ -21,17 +21,14 @@ const char kSecondCell[] = "class=\"al_tl\"";
 
 class CityInfo : public GrabberTest {
 protected:
-    void SetUp() override {
-        GrabberTest::SetUp();
-        for (auto& line : lines) line.texts = {"earlier"};
-    }
-    void Lookup() { grabber->LookupWeather("北京", &lines[0], &lines[1], &lines[2], &lines[3]); }
+    void Lookup() { Run(WeatherView(context, "北京")); }
+    // The four lines as the result writes them ("<untouched>" for one it
+    // leaves as it stands).
     std::vector<std::string> Shown() const {
         std::vector<std::string> out;
-        for (const auto& line : lines) out.push_back(line.Last());
+        for (const auto& line : last.lines.weather) out.push_back(line ? Bytes(*line) : "<untouched>");
         return out;
     }
-    CollectedLine lines[4];
 };
 
 }  // namespace
@@ -65,7 +62,6 @@ TEST_F(CityInfo, WeatherLayouts) {
          {"暂时无此城市的气象信息", "", "", ""}},
     };
     for (const Case& c : cases) {
-        for (auto& line : lines) line.texts = {"earlier"};
         Serve(kWeatherBeijing, c.page);
         Lookup();
         EXPECT_EQ(Shown(), c.shown) << c.name;
@@ -78,10 +74,10 @@ TEST_F(CityInfo, WeatherTableKeepsWhatTheLayoutDoesNotWrite) {
     Lookup();
     Serve(kWeatherBeijing, "<html>" + Special("T9", "9C") + Day(kFirstCell, "D8") + Day(kSecondCell, "D9"));
     Lookup();
-    EXPECT_EQ(Bytes(grabber->WeatherField(0, 0)), "T9");
-    EXPECT_EQ(Bytes(grabber->WeatherField(3, 0)), "<div>icon</div>D2");  // record 4 from the first lookup
+    EXPECT_EQ(Bytes(context.state.weather[0][0]), "T9");
+    EXPECT_EQ(Bytes(context.state.weather[3][0]), "<div>icon</div>D2");  // record 4 from the first lookup
     // The table keeps it, but no line shows another city's fourth day.
-    EXPECT_EQ(lines[3].Last(), "");
+    EXPECT_EQ(Shown()[3], "");
 }
 
 TEST_F(CityInfo, FailedWeatherDownload) {
@@ -106,12 +102,12 @@ TEST_F(CityInfo, AreaCode) {
     };
     for (const Case& c : cases) {
         Serve(kAreaBeijing, c.page);
-        CollectedLine line;
-        grabber->LookupAreaCode("北京", &line);
-        EXPECT_EQ(line.texts, std::vector<std::string>{c.shown}) << c.name;
+        const ViewResult& result = Run(AreaCodeView(context, "北京"));
+        ASSERT_TRUE(result.lines.areaCode) << c.name;
+        EXPECT_EQ(Bytes(*result.lines.areaCode), c.shown) << c.name;
+        for (const auto& line : result.lines.weather) EXPECT_FALSE(line) << c.name;
     }
-    CollectedLine line;
-    grabber->LookupAreaCode("上海", &line);  // not served: the download fails
-    EXPECT_EQ(line.Last(), "未找到区号信息");
+    const ViewResult& result = Run(AreaCodeView(context, "上海"));  // not served: the download fails
+    EXPECT_EQ(Bytes(result.lines.areaCode.value_or("<untouched>")), "未找到区号信息");
     EXPECT_EQ(messages, (std::vector<std::string>{"CInternetException", "fail"}));
 }

@@ -12,6 +12,19 @@ namespace {
 
 class GrabberCore : public EngineTest {};
 
+// The messages a grabber's result holds.
+std::vector<std::string> MessagesOf(const CNewsGrabber& grabber) {
+    std::vector<std::string> texts;
+    for (const CString& text : grabber.Result().messages) texts.push_back(Bytes(text));
+    return texts;
+}
+
+ViewContext WritingTo(const std::string& dir) {
+    ViewContext context;
+    context.outputDir = dir.c_str();
+    return context;
+}
+
 std::vector<unsigned char> StoredCount() {
     std::vector<unsigned char> data;
     profile::GetBinary("NewsCount", "NewsCountItem", &data);
@@ -21,8 +34,9 @@ std::vector<unsigned char> StoredCount() {
 }  // namespace
 
 TEST_F(GrabberCore, FirstRunStoresTheDefaultCount) {
-    CNewsGrabber grabber;
-    EXPECT_EQ(grabber.GetNewsCount(), 10);
+    EXPECT_EQ(ReadNewsCount(), 10);
+    EXPECT_TRUE(StoredCount().empty()) << "reading stores nothing";
+    EnsureStoredNewsCount();
     EXPECT_EQ(StoredCount(), (std::vector<unsigned char>{0x0A, 0, 0, 0}));
 }
 
@@ -41,28 +55,19 @@ TEST_F(GrabberCore, StoredCountIsTakenWithoutRangeCheck) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(profile::WriteBinary("NewsCount", "NewsCountItem", c.stored));
-        CNewsGrabber grabber;
-        EXPECT_EQ(grabber.GetNewsCount(), c.expected);
+        EnsureStoredNewsCount();
         EXPECT_EQ(ReadNewsCount(), c.expected);
-        EXPECT_EQ(StoredCount(), c.stored) << "the constructor rewrote a stored value";
+        EXPECT_EQ(StoredCount(), c.stored) << "the first-start write replaced a stored value";
     }
-}
-
-TEST_F(GrabberCore, SetNewsCountLeavesTheStoredValue) {
-    CNewsGrabber grabber;
-    grabber.SetNewsCount(40);
-    EXPECT_EQ(grabber.GetNewsCount(), 40);
-    EXPECT_EQ(ReadNewsCount(), 10);
 }
 
 TEST_F(GrabberCore, FailedDownloadsTellTheUserAndGiveEmptyText) {
     FailOpen("http://down.test/");
     FailBody("http://cut.test/", "<html><body>half a pa");
-    CNewsGrabber grabber;
     for (const char* url : {"http://down.test/", "http://cut.test/"}) {
-        messages.clear();
+        CNewsGrabber grabber(ViewContext{});
         EXPECT_EQ(Bytes(grabber.FetchPage(url)), "") << url;
-        EXPECT_EQ(messages, (std::vector<std::string>{"CInternetException", "fail"})) << url;
+        EXPECT_EQ(MessagesOf(grabber), (std::vector<std::string>{"CInternetException", "fail"})) << url;
     }
 }
 
@@ -108,39 +113,38 @@ TEST_F(GrabberCore, BodiesPastTheLimitFailAndStopTheDownload) {
     }
     // The page text of a body past the limit is a failed download's.
     serve(limitChunks + 1, true);
-    CNewsGrabber grabber;
-    messages.clear();
+    CNewsGrabber grabber(ViewContext{});
     EXPECT_EQ(grabber.FetchPage("http://long.test/").GetLength(), 0);
-    EXPECT_EQ(messages, (std::vector<std::string>{"CInternetException", "fail"}));
+    EXPECT_EQ(MessagesOf(grabber), (std::vector<std::string>{"CInternetException", "fail"}));
 }
 
 TEST_F(GrabberCore, ErrorPagesAreReadLikeAnyPage) {
     Serve("http://ok.test/", "<html>\r\n404 \xCE\xB4\xD5\xD2\xB5\xBD\r\n</html>");
-    CNewsGrabber grabber;
+    CNewsGrabber grabber(ViewContext{});
     EXPECT_EQ(Bytes(grabber.FetchPage("http://ok.test/")), "<html>\n404 \xCE\xB4\xD5\xD2\xB5\xBD\n</html>");
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(MessagesOf(grabber).empty());
 }
 
 TEST_F(GrabberCore, PageFileIsTheExactBytesAndReplacesTheOldOne) {
-    CNewsGrabber grabber;
-    grabber.SetOutputDir(m_dir.c_str());
+    CNewsGrabber grabber(WritingTo(m_dir));
     ASSERT_TRUE(grabber.WritePageFile("page.html", std::string(5000, 'x').c_str()));
     const std::string text("<p>\xB1\xB1\xBE\xA9</p>\0tail", 16);
     ASSERT_TRUE(grabber.WritePageFile("page.html", CString(text.data(), static_cast<int>(text.size()))));
     EXPECT_EQ(PageFile("page.html"), text);
-    std::vector<std::string> entries = DirectoryEntries(m_dir);
-    EXPECT_EQ(entries.size(), 2u) << "a temporary file was left behind";  // page.html and profile
+    EXPECT_EQ(Bytes(grabber.Result().pageFile), m_dir + "page.html");
+    EXPECT_EQ(DirectoryEntries(m_dir), std::vector<std::string>{"page.html"}) << "a temporary file was left behind";
 }
 
 TEST_F(GrabberCore, UnwritablePageFileIsReportedAndKeepsTheOldFile) {
-    CNewsGrabber grabber;
-    grabber.SetOutputDir((m_dir + "missing/").c_str());
-    EXPECT_FALSE(grabber.WritePageFile("page.html", "text"));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].find(m_dir + "missing/page.html"), std::string::npos) << messages[0];
+    CNewsGrabber missing(WritingTo(m_dir + "missing/"));
+    EXPECT_FALSE(missing.WritePageFile("page.html", "text"));
+    const std::vector<std::string> told = MessagesOf(missing);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(m_dir + "missing/page.html"), std::string::npos) << told[0];
+    EXPECT_TRUE(missing.Result().pageFile.IsEmpty()) << "a page that was not written is no result";
 
     // A directory in the file's place cannot be replaced: the old content stays.
-    grabber.SetOutputDir(m_dir.c_str());
+    CNewsGrabber grabber(WritingTo(m_dir));
     ::mkdir((m_dir + "taken.html").c_str(), 0755);
     EXPECT_FALSE(grabber.WritePageFile("taken.html", "new"));
     struct stat info {};

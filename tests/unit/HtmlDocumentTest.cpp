@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/html/HtmlDocument.h"
-#include "ui/html/HtmlLayout.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlLayout.h"
 #include "tests/support/ParseInPieces.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/html/HtmlTokenizer.h"
+#include "html/HtmlTokenizer.h"
 
 namespace {
 

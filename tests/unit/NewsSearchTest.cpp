@@ -35,9 +35,9 @@ std::string FollowedForm(const std::string& tag, int from, int to) {
 class NewsSearch : public GrabberTest {
 protected:
     std::string Search(int count) {
-        grabber->SetNewsCount(count);
+        context.newsCount = count;
         requests.clear();
-        grabber->SearchNews("新闻");
+        Run(SearchView(context, "新闻"));
         return PageFile("OutHtml.html");
     }
 };
@@ -48,7 +48,7 @@ TEST_F(NewsSearch, FirstPageAlone) {
     Serve(kFirst, "<html><table>" + Items("a", 0, 20) + "</table>" + kPager);
     EXPECT_EQ(Search(10), FirstForm("a", 0, 10));
     EXPECT_EQ(requests, std::vector<std::string>{kFirst});
-    EXPECT_FALSE(grabber->PagerToggle());
+    EXPECT_FALSE(context.state.pagerToggle);
 
     Serve(kFirst, "<html>" + Items("a", 0, 5) + "</html>");  // no pager
     EXPECT_EQ(Search(10), FirstForm("a", 0, 5));
@@ -66,15 +66,15 @@ TEST_F(NewsSearch, FollowsBothPagerFormsAndCarriesTheToggle) {
     Serve(kPage3, "<html>" + Items("c", 0, 20) + kPager);
     EXPECT_EQ(Search(50), FirstForm("a", 0, 20) + FollowedForm("b", 0, 20) + FollowedForm("c", 0, 10));
     EXPECT_EQ(requests, (std::vector<std::string>{kFirst, kPage2, kPage3}));
-    EXPECT_FALSE(grabber->PagerToggle());
+    EXPECT_FALSE(context.state.pagerToggle);
 
     // One paging step flips the toggle; the next search starts with the
     // second form.
     EXPECT_EQ(Search(30), FirstForm("a", 0, 20) + FollowedForm("b", 0, 10));
-    EXPECT_TRUE(grabber->PagerToggle());
+    EXPECT_TRUE(context.state.pagerToggle);
     EXPECT_EQ(Search(30), FirstForm("a", 0, 20) + FollowedForm("c", 0, 10));
     EXPECT_EQ(requests, (std::vector<std::string>{kFirst, kPage3}));
-    EXPECT_FALSE(grabber->PagerToggle());
+    EXPECT_FALSE(context.state.pagerToggle);
 }
 
 TEST_F(NewsSearch, PagingEndsWhenFollowedPagesAddNothing) {
@@ -90,7 +90,7 @@ TEST_F(NewsSearch, PagerWithoutLinkEndIsNoPager) {
     Serve(kFirst, "<html>" + Items("a", 0, 3) + "<div class=\"pg\">1&nbsp;<a href=/ns?x");
     EXPECT_EQ(Search(10), FirstForm("a", 0, 3));
     EXPECT_EQ(requests, std::vector<std::string>{kFirst});
-    EXPECT_TRUE(grabber->PagerToggle()) << "the toggle flips before the pager is looked for";
+    EXPECT_TRUE(context.state.pagerToggle) << "the toggle flips before the pager is looked for";
 }
 
 TEST_F(NewsSearch, ItemWithoutEndGoesToPaging) {

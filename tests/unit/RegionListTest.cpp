@@ -13,10 +13,7 @@ protected:
     }
     std::vector<std::string> Fill(const char* key) {
         CollectedList list;
-        grabber->FillCityList(list, key);
-        std::vector<std::string> fromMember;
-        for (int i = 0; i < grabber->Cities().GetSize(); ++i) fromMember.push_back(Bytes(grabber->Cities()[i]));
-        EXPECT_EQ(list.items, fromMember) << key;
+        FillCityList(m_dir.c_str(), key, list);
         return list.items;
     }
 };

@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "base/Internet.h"
-#include "base/Messages.h"
 #include "news/Services.h"
 
 const char kNews[] = "http://news.test";
@@ -39,7 +38,6 @@ void EngineTest::SetUp() {
     services::SetOverride(Service::Tencent, "http://qq.test");
     services::SetOverride(Service::Phoenix, "http://ifeng.test");
     services::SetOverride(Service::NetEase, "http://163.test");
-    SetMessageSink([this](const CString& text) { messages.push_back(Bytes(text)); });
     SetDownloader([this](const CString& url, const ChunkSink& sink) {
         const std::string address = Bytes(url);
         requests.push_back(address);
@@ -60,7 +58,6 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     SetDownloader(nullptr);
-    SetMessageSink(nullptr);
     std::system(("rm -rf '" + m_dir + "'").c_str());
 }
 
@@ -81,6 +78,12 @@ std::vector<std::string> DirectoryEntries(const std::string& dir) {
 
 void GrabberTest::SetUp() {
     EngineTest::SetUp();
-    grabber = std::make_unique<CNewsGrabber>();
-    grabber->SetOutputDir(m_dir.c_str());
+    context.outputDir = m_dir.c_str();
+}
+
+const ViewResult& GrabberTest::Run(ViewResult result) {
+    last = std::move(result);
+    for (const CString& text : last.messages) messages.push_back(Bytes(text));
+    context.state = last.state;
+    return last;
 }

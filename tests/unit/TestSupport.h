@@ -1,5 +1,5 @@
 // A page engine with its outside world replaced: pages come from a map of
-// addresses, messages are collected, page files go to a fresh directory.
+// addresses, page files go to a fresh directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,18 +13,12 @@
 #include "base/String.h"
 #include "news/Display.h"
 #include "news/NewsGrabber.h"
+#include "news/Views.h"
 
 std::string Bytes(const CString& text);
 std::string ReadWholeFile(const std::string& path);
 // Names in dir, without the hidden ones.
 std::vector<std::string> DirectoryEntries(const std::string& dir);
-
-class CollectedLine : public ITextLine {
-public:
-    void SetText(const CString& text) override { texts.push_back(Bytes(text)); }
-    std::string Last() const { return texts.empty() ? "<untouched>" : texts.back(); }
-    std::vector<std::string> texts;
-};
 
 class CollectedList : public ICityList {
 public:
@@ -55,11 +49,17 @@ private:
     std::map<std::string, std::string> m_failBody;
 };
 
-// An engine test with a grabber that writes its pages to the test's directory.
+// An engine test whose views write their pages to the test's directory, as
+// the window runs them: each result's state goes into the next context.
 class GrabberTest : public EngineTest {
 protected:
     void SetUp() override;
-    std::unique_ptr<CNewsGrabber> grabber;
+    // Keeps result as the last one, adds its messages to messages and hands
+    // its state on.
+    const ViewResult& Run(ViewResult result);
+
+    ViewContext context;
+    ViewResult last;
 };
 
 // Base addresses the tests install for the services.

@@ -1,5 +1,5 @@
-// The seams a worker thread uses: its own message sink, and a cancel that
-// another thread triggers to abandon its downloads.
+// The seam a worker thread uses: a cancel that another thread triggers to
+// abandon its downloads.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -15,47 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "base/Internet.h"
-#include "base/Messages.h"
 
 namespace {
 
-std::vector<std::string>* g_processMessages = nullptr;
-
-class ThreadSeams : public ::testing::Test {
-protected:
-    void SetUp() override {
-        g_processMessages = &processMessages;
-        previous = SetMessageSink([](const CString& text) { g_processMessages->push_back(text.c_str()); });
-    }
-    void TearDown() override {
-        SetMessageSink(previous);
-        g_processMessages = nullptr;
-    }
-    std::vector<std::string> processMessages;
-    MessageSink previous;
-};
-
-TEST_F(ThreadSeams, ThreadSinkTakesThisThreadsMessagesOnlyAndNests) {
-    std::vector<std::string> outer, inner;
-    {
-        const ScopedThreadMessageSink first([&outer](const CString& text) { outer.push_back(text.c_str()); });
-        ShowMessage("a");
-        {
-            const ScopedThreadMessageSink second([&inner](const CString& text) { inner.push_back(text.c_str()); });
-            ShowMessage("b");
-            // Another thread keeps the process's sink.
-            std::thread([] { ShowMessage("other thread"); }).join();
-        }
-        ShowMessage("c");
-        // An empty thread sink swallows the thread's messages.
-        const ScopedThreadMessageSink silent{MessageSink()};
-        ShowMessage("dropped");
-    }
-    ShowMessage("d");
-    EXPECT_EQ(outer, (std::vector<std::string>{"a", "c"}));
-    EXPECT_EQ(inner, (std::vector<std::string>{"b"}));
-    EXPECT_EQ(processMessages, (std::vector<std::string>{"other thread", "d"}));
-}
+class ThreadSeams : public ::testing::Test {};
 
 TEST_F(ThreadSeams, AbortHookRunsOnceOnTheCancellingThreadAndNeverAfterItEnds) {
     DownloadCancel cancel;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/win32/WideText.h"
-#include "ui/html/HtmlFonts.h"
+#include "html/HtmlFonts.h"
 
 namespace {
 

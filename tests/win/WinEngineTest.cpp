@@ -19,10 +19,10 @@
 #include "base/File.h"
 #include "base/Internet.h"
 #include "base/PageFileWriter.h"
-#include "base/Messages.h"
 #include "base/Profile.h"
 #include "base/win32/ScopedHandles.h"
 #include "news/NewsGrabber.h"
+#include "news/Views.h"
 #include "news/Services.h"
 #include "tests/support/RefusedAllocations.h"
 #include "tests/support/Utf8ToAnsiCases.h"
@@ -54,15 +54,24 @@ protected:
         std::snprintf(key, sizeof key, "VantrelTest%lu", GetCurrentProcessId());
         m_key = key;
         profile::SetRegistryKey(m_key.c_str());
-        SetMessageSink([this](const CString& text) { messages.push_back(text.str()); });
     }
     void TearDown() override {
-        SetMessageSink(nullptr);
         SHDeleteKeyA(HKEY_CURRENT_USER, ("Software\\" + m_key).c_str());
     }
+    // Keeps what a view had for the user in messages.
+    void Keep(const ViewResult& result) {
+        for (const CString& text : result.messages) messages.push_back(text.str());
+    }
     std::string Fetch(const std::string& url) {
-        CNewsGrabber grabber;
-        return grabber.FetchPage(url.c_str()).str();
+        CNewsGrabber grabber(ViewContext{});
+        const std::string page = grabber.FetchPage(url.c_str()).str();
+        Keep(grabber.Result());
+        return page;
+    }
+    static ViewContext WritingTo(const std::string& dir) {
+        ViewContext context;
+        context.outputDir = dir.c_str();
+        return context;
     }
     // Empty when the local news service is not running.
     std::string News() {
@@ -104,8 +113,8 @@ TEST(WinPlatform, WideToAnsiGivesTheSameBytesAsTheNativeBuild) {
 }
 
 TEST_F(WinEngine, ProfileDefaultAndStoredCounts) {
-    CNewsGrabber first;
-    EXPECT_EQ(first.GetNewsCount(), 10);
+    EnsureStoredNewsCount();
+    EXPECT_EQ(ReadNewsCount(), 10);
     std::vector<unsigned char> stored;
     ASSERT_TRUE(profile::GetBinary("NewsCount", "NewsCountItem", &stored));
     EXPECT_EQ(stored, (std::vector<unsigned char>{0x0A, 0, 0, 0}));
@@ -124,8 +133,8 @@ TEST_F(WinEngine, ProfileDefaultAndStoredCounts) {
 
     for (int value : {25, 5}) {
         ASSERT_TRUE(profile::WriteBinary("NewsCount", "NewsCountItem", {static_cast<unsigned char>(value), 0, 0, 0}));
-        CNewsGrabber grabber;
-        EXPECT_EQ(grabber.GetNewsCount(), value);
+        EnsureStoredNewsCount();
+        EXPECT_EQ(ReadNewsCount(), value);
     }
 }
 
@@ -206,20 +215,23 @@ TEST_F(WinEngine, APageTheMemoryCannotHoldIsReportedAndTheOldFileStays) {
     };
     // Every page of the news service is the 20 MB headline page.
     services::SetOverride(Service::News, (news + "/fault/bigheadline").c_str());
-    CNewsGrabber grabber;
-    grabber.SetOutputDir(dir.c_str());
-    ASSERT_TRUE(grabber.WritePageFile(kHeadlineFile, "<p>earlier</p>"));
+    const ViewContext context = WritingTo(dir);
+    CNewsGrabber earlier(context);
+    ASSERT_TRUE(earlier.WritePageFile(kHeadlineFile, "<p>earlier</p>"));
 
     RefuseAllocationsFrom(4u << 20);
-    const bool built = RunReportingOutOfMemory([&grabber] { grabber.BuildHeadlinePage(); });
+    const ViewResult refused = GuardedView([&context] { return HeadlineView(context); }, context.state);
     RefuseAllocationsFrom(SIZE_MAX);
-    EXPECT_FALSE(built);
+    Keep(refused);
+    EXPECT_TRUE(refused.pageFile.IsEmpty());
     EXPECT_EQ(messages, std::vector<std::string>{"内存不足，无法完成操作"});
     EXPECT_EQ(read(), "<p>earlier</p>");
 
-    // With the memory back, the same grabber builds the page.
+    // With the memory back, the same view builds the page.
     messages.clear();
-    EXPECT_TRUE(RunReportingOutOfMemory([&grabber] { grabber.BuildHeadlinePage(); }));
+    const ViewResult built = GuardedView([&context] { return HeadlineView(context); }, context.state);
+    Keep(built);
+    EXPECT_EQ(built.pageFile.str(), path);
     EXPECT_TRUE(messages.empty());
     EXPECT_GT(read().size(), 10u << 20);
     DeleteFileA(path.c_str());
@@ -259,8 +271,7 @@ TEST_F(WinEngine, PageFilesAreReplacedWhole) {
     GetTempPathA(MAX_PATH, temp);
     const std::string dir = std::string(temp) + "vantrel-win-test\\";
     CreateDirectoryA(dir.c_str(), nullptr);
-    CNewsGrabber grabber;
-    grabber.SetOutputDir(dir.c_str());
+    CNewsGrabber grabber(WritingTo(dir));
     ASSERT_TRUE(grabber.WritePageFile("page.html", std::string(4000, 'x').c_str()));
     ASSERT_TRUE(grabber.WritePageFile("page.html", "\xB1\xB1\xBE\xA9"));
     std::ifstream in(dir + "page.html", std::ios::binary);
@@ -268,8 +279,9 @@ TEST_F(WinEngine, PageFilesAreReplacedWhole) {
     content << in.rdbuf();
     EXPECT_EQ(content.str(), "\xB1\xB1\xBE\xA9");
 
-    grabber.SetOutputDir((dir + "missing\\").c_str());
-    EXPECT_FALSE(grabber.WritePageFile("page.html", "x"));
+    CNewsGrabber missing(WritingTo(dir + "missing\\"));
+    EXPECT_FALSE(missing.WritePageFile("page.html", "x"));
+    Keep(missing.Result());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("missing\\page.html"), std::string::npos);
     DeleteFileA((dir + "page.html").c_str());

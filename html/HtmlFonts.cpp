@@ -1,4 +1,4 @@
-#include "ui/html/HtmlFonts.h"
+#include "html/HtmlFonts.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "ui/html/HtmlLayout.h"
+#include "html/HtmlLayout.h"
 
 #include <algorithm>
 #include <climits>

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/html/HtmlDocument.h"
-#include "ui/html/HtmlLayout.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlLayout.h"
 
 namespace html {
 

@@ -1,7 +1,7 @@
 // The built-in view's input: scrolling by bar, wheel and keys, the hand
 // over links, clicks that open links, and the marquee's pause under the
 // mouse.
-#include "ui/html/HtmlViewWnd.h"
+#include "html/HtmlViewWnd.h"
 
 #include <shellapi.h>
 

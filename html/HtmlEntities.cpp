@@ -1,11 +1,11 @@
-#include "ui/html/HtmlEntities.h"
+#include "html/HtmlEntities.h"
 
 #include <cstring>
 #include <string>
 
 #include "base/CodePage.h"
-#include "ui/html/HtmlDocument.h"
-#include "ui/html/HtmlText.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlText.h"
 
 namespace html {
 

@@ -1,9 +1,9 @@
-#include "ui/html/HtmlView.h"
+#include "html/HtmlView.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "ui/html/HtmlViewWnd.h"
+#include "html/HtmlViewWnd.h"
 
 namespace html {
 

@@ -1,10 +1,10 @@
-#include "ui/html/HtmlTokenizer.h"
+#include "html/HtmlTokenizer.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "base/ByteFind.h"
-#include "ui/html/HtmlText.h"
+#include "html/HtmlText.h"
 
 namespace html {
 

@@ -19,7 +19,7 @@
 #include <unordered_map>
 
 #include "base/win32/ScopedHandles.h"
-#include "ui/html/HtmlLayout.h"
+#include "html/HtmlLayout.h"
 
 namespace html {
 

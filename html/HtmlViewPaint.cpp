@@ -1,6 +1,6 @@
 // The built-in view's painting: the visible lines through a back buffer,
 // and the marquee's place and steps.
-#include "ui/html/HtmlViewWnd.h"
+#include "html/HtmlViewWnd.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/html/HtmlPageLoad.h"
+#include "html/HtmlPageLoad.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "base/win32/ScopedHandles.h"
-#include "ui/html/HtmlFonts.h"
+#include "html/HtmlFonts.h"
 
 namespace html {
 

@@ -1,9 +1,9 @@
-#include "ui/html/HtmlDocument.h"
+#include "html/HtmlDocument.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "ui/html/HtmlText.h"
+#include "html/HtmlText.h"
 
 namespace html {
 

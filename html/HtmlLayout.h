@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/html/HtmlDocument.h"
+#include "html/HtmlDocument.h"
 
 namespace html {
 

@@ -1,6 +1,6 @@
 // Parse: the tokenizer's tokens turned into the model by a builder that
 // keeps the style stack.
-#include "ui/html/HtmlDocument.h"
+#include "html/HtmlDocument.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,9 +9,9 @@
 #include "base/ByteFind.h"
 #include "base/LeadBytes.h"
 #include "base/Memory.h"
-#include "ui/html/HtmlEntities.h"
-#include "ui/html/HtmlText.h"
-#include "ui/html/HtmlTokenizer.h"
+#include "html/HtmlEntities.h"
+#include "html/HtmlText.h"
+#include "html/HtmlTokenizer.h"
 
 namespace html {
 

@@ -1,4 +1,4 @@
-#include "ui/html/HtmlText.h"
+#include "html/HtmlText.h"
 
 namespace html {
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "base/win32/ScopedHandles.h"
-#include "ui/html/HtmlDocument.h"
-#include "ui/html/HtmlFonts.h"
-#include "ui/html/HtmlLayout.h"
-#include "ui/html/HtmlPageLoad.h"
-#include "ui/html/HtmlView.h"
+#include "html/HtmlDocument.h"
+#include "html/HtmlFonts.h"
+#include "html/HtmlLayout.h"
+#include "html/HtmlPageLoad.h"
+#include "html/HtmlView.h"
 #include "wnd/BoundWnd.h"
 #include "wnd/MessageCrackers.h"
 
