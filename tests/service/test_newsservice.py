@@ -8,8 +8,10 @@ matches from the second byte of a GBK character).
 Run from the repository root: python3 -m unittest tests/service/test_newsservice.py
 """
 
+import email.utils
 import hashlib
 import http.client
+import json
 import os
 import re
 import signal
@@ -19,7 +21,8 @@ import sys
 import tempfile
 import time
 import unittest
-from urllib.parse import urlsplit
+import xml.etree.ElementTree as ET
+from urllib.parse import quote, urlsplit
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "cli"))
@@ -32,7 +35,8 @@ NAMES = ["news", "websearch", "hotsearch", "sina", "tencent", "phoenix", "neteas
 HEADLINE = "/n?bypass=lamp&m=other&v=headline&pn=1"
 CATEGORIES = ["civilnews", "internews", "mil", "finannews", "internet", "housenews", "autonews",
               "sportnews", "enternews", "gamenews", "edunews", "technnews", "socianews"]
-
+# the clock the source routes are asked to count from: 2025-05-14 05:20 in Shanghai
+SOURCES_NOW = 1747171200
 
 g = ref.gbk
 
@@ -43,6 +47,16 @@ def q(text):
 
 
 page_text = ref.page_text  # what the program's line-wise download makes of a body
+
+
+def as_utf8(document):
+    """An XML document in UTF-8 (expat reads no multi-byte code page); GB2312 read as GBK."""
+    declared = re.match(rb'<\?xml[^>]*encoding="([^"]+)"', document)
+    codec = declared.group(1).decode("ascii").lower() if declared else "utf-8"
+    codec = "gbk" if codec == "gb2312" else codec
+    if codec == "utf-8":
+        return document
+    return re.sub(r'encoding="[^"]+"', 'encoding="utf-8"', document.decode(codec), count=1).encode("utf-8")
 
 
 class Text:
@@ -412,6 +426,333 @@ class NewsServiceTest(unittest.TestCase):
             log = f.read().splitlines()
         self.assertIn("websearch GET %s 200" % path, log)
         self.assertIn("phoenix GET /fault/500 500", log)
+
+
+    # -- today's sources --------------------------------------------------------
+
+    def fetch(self, path, headers=None):
+        """GET on the news service with request headers; (status, headers, body)."""
+        parts = urlsplit(self.urls["news"])
+        conn = http.client.HTTPConnection(parts.hostname, parts.port, timeout=30)
+        try:
+            conn.request("GET", path, headers=headers or {})
+            resp = conn.getresponse()
+            return resp.status, dict(resp.getheaders()), resp.read()
+        finally:
+            conn.close()
+
+    def control(self, path):
+        status, _h, body = self.fetch("/control/" + path)
+        self.assertEqual(status, 200, path)
+        return json.loads(body)
+
+    def test_well_formed_feeds(self):
+        atom, atom03, rss1 = "{http://www.w3.org/2005/Atom}", "{http://purl.org/atom/ns#}", "{http://purl.org/rss/1.0/}"
+        # path, element that holds an item, items
+        cases = [("/feeds/headline", "channel/item", 8), ("/feeds/atom", atom + "entry", 6),
+                 ("/feeds/atom03", atom03 + "entry", 6), ("/feeds/rdf", rss1 + "item", 6),
+                 ("/feeds/bom", "channel/item", 5), ("/feeds/dates", "channel/item", 8),
+                 ("/feeds/relative", "channel/item", 5), ("/feeds/stale", "channel/item", 4),
+                 ("/feeds/empty", "channel/item", 0), ("/feeds/portal/tencent", "channel/item", 8),
+                 ("/feeds/portal/phoenix", atom + "entry", 8), ("/feeds/portal/netease", rss1 + "item", 8)]
+        cases += [("/feeds/category/" + cls, "channel/item", 8) for cls in CATEGORIES]
+        titles = set()
+        for path, item, count in cases:
+            with self.subTest(path=path):
+                status, headers, body = self.fetch(path + "?now=%d" % SOURCES_NOW)
+                self.assertEqual(status, 200)
+                self.assertIn("charset=utf-8", headers["Content-Type"])
+                root = ET.fromstring(body)
+                items = root.findall(item)
+                self.assertEqual(len(items), count)
+                for entry in items:
+                    title = entry.find("{*}title")
+                    self.assertRegex(title.text, "[\u4e00-\u9fff]")
+                if path.startswith("/feeds/category/"):
+                    titles |= {e.find("title").text for e in items}
+        self.assertEqual(len(titles), 8 * len(CATEGORIES))
+
+    def test_feed_dates_count_back_from_the_clock(self):
+        body = self.fetch("/feeds/headline?now=%d" % SOURCES_NOW)[2]
+        stamps = [email.utils.parsedate_to_datetime(e.text).timestamp()
+                  for e in ET.fromstring(body).findall("channel/item/pubDate")]
+        ages = [(SOURCES_NOW - SOURCES_NOW % 60 - t) / 60 for t in stamps]
+        self.assertTrue(all(age > 0 for age in ages), ages)
+        self.assertNotEqual(ages, sorted(ages), "the document order should not already be newest first")
+        self.assertEqual(body.count(b"+0800</pubDate>"), len(stamps) + 1)  # and the channel's
+        stale = ET.fromstring(self.fetch("/feeds/stale?now=%d" % SOURCES_NOW)[2])
+        newest = max(email.utils.parsedate_to_datetime(e.text).timestamp()
+                     for e in stale.findall("channel/item/pubDate"))
+        self.assertGreater(SOURCES_NOW - newest, 3 * 86400)
+        dates = self.fetch("/feeds/dates")[2].decode("utf-8")
+        for form in ("<pubDate>2018-09-18 14:38:10</pubDate>", "<pubDate>2005-5-28 16:05:36</pubDate>"):
+            self.assertIn(form, dates)
+        self.assertEqual(dates.count("<item>") - dates.count("<pubDate>"), 1)
+
+    def test_feeds_in_other_encodings(self):
+        # path, header charset, the bytes' codec, a codec the bytes fail in, text that must be there
+        cases = [("/feeds/gb2312", "gb2312", "gbk", "gb2312", "王喆 堃华 镕铸"),
+                 ("/feeds/portal/sina", "gb2312", "gbk", "utf-8", "新浪新闻"),
+                 ("/feeds/big5", "big5", "big5", "utf-8", "臺北市"),
+                 ("/feeds/liar", "utf-8", "gbk", "utf-8", "房产资讯")]
+        for path, label, codec, wrong, words in cases:
+            with self.subTest(path=path):
+                status, headers, body = self.fetch(path)
+                self.assertEqual((status, headers["Content-Type"]), (200, "text/xml; charset=" + label))
+                self.assertIn(('encoding="%s"' % label).encode("ascii"), body[:60])
+                self.assertRaises(UnicodeDecodeError, body.decode, wrong)
+                text = body.decode(codec)
+                for word in words.split():
+                    self.assertIn(word, text)
+                # well-formed once the text is in UTF-8 and says so
+                ET.fromstring(re.sub(r'encoding="[^"]+"', 'encoding="utf-8"', text, count=1).encode("utf-8"))
+        self.assertTrue(self.fetch("/feeds/bom")[2].startswith(b"\xef\xbb\xbf<?xml"))
+
+    def test_broken_and_hostile_feeds(self):
+        base = self.urls["news"]
+        # path, bytes that must be in it, parses as XML
+        cases = [("/feeds/chinanews", [b"&nbsp;", b"&mdash;", b"&ldquo;", b"?from=rss&src=", b"&amp;quot;",
+                                       b"<link><![CDATA[", b"<pubDate><![CDATA[", b"<script>", b"<b>"], False),
+                 ("/feeds/html", [b"<!DOCTYPE html>", b"<form"], False),
+                 ("/feeds/malformed", [b"</titel>", b"\x00"], False),
+                 ("/feeds/laughs", [b'<!ENTITY lol9 "&lol8;&lol8;', b"<title>&lol9;</title>"], None),
+                 ("/feeds/external?tag=x1", [('SYSTEM "%s/feeds/canary?via=entity&tag=x1"' % base).encode(),
+                                             b"%remote;", b"&leak;"], None)]
+        for path, needles, parses in cases:
+            with self.subTest(path=path):
+                status, _h, body = self.fetch(path)
+                self.assertEqual(status, 200)
+                for needle in needles:
+                    self.assertIn(needle, body)
+                if parses is False:
+                    self.assertRaises(ET.ParseError, ET.fromstring, body)
+        # one story under two links
+        body = self.fetch("/feeds/chinanews")[2].decode("utf-8")
+        pairs = re.findall(r"<title>([^<]+)</title>\n<link>([^<]+)</link>", body)
+        self.assertTrue(any(a[0] == b[0] and a[1] != b[1] for a, b in zip(pairs, pairs[1:])), pairs)
+        # the truncated feed is the headline feed cut inside an item, mid-character
+        whole = self.fetch("/feeds/headline?now=%d" % SOURCES_NOW)[2]
+        status, headers, cut = self.fetch("/feeds/truncated?now=%d" % SOURCES_NOW)
+        self.assertEqual((status, int(headers["Content-Length"])), (200, len(cut)))
+        self.assertTrue(whole.startswith(cut) and len(cut) < len(whole))
+        self.assertRaises(UnicodeDecodeError, cut.decode, "utf-8")
+        self.assertEqual(cut.count(b"<item>") - cut.count(b"</item>"), 1)
+        status, _h, body = self.fetch("/feeds/500")
+        self.assertEqual(status, 500)
+
+    def test_search_feed(self):
+        for keyword, found in [("北京", True), ("上海", True), ("没有这样的新闻", False), ("", False)]:
+            with self.subTest(keyword=keyword):
+                status, _h, body = self.fetch("/feeds/search?q=" + quote(keyword.encode("utf-8")))
+                self.assertEqual(status, 200)
+                titles = [e.text for e in ET.fromstring(body).findall("channel/item/title")]
+                self.assertEqual(bool(titles), found)
+                self.assertTrue(all(keyword in t for t in titles), titles)
+
+    def test_large_feed_has_the_size_asked_for(self):
+        status, _h, body = self.fetch("/feeds/large?bytes=300000")
+        self.assertEqual((status, len(body)), (200, 300000))
+        self.assertGreater(len(ET.fromstring(body).findall("channel/item")), 500)
+
+    def test_conditional_requests_are_answered_and_counted(self):
+        path = "/feeds/category/mil?tag=cond"
+        status, headers, body = self.fetch(path)
+        self.assertEqual(status, 200)
+        etag, stamp = headers["ETag"], headers["Last-Modified"]
+        # request headers, expected status
+        cases = [({"If-None-Match": etag}, 304), ({"If-None-Match": '"other", ' + etag}, 304),
+                 ({"If-Modified-Since": stamp}, 304), ({"If-None-Match": '"other"'}, 200),
+                 ({"If-Modified-Since": "Thu, 01 Jan 2004 00:00:00 GMT"}, 200),
+                 ({"If-Modified-Since": "not a date"}, 200)]
+        for request, expected in cases:
+            with self.subTest(request=request):
+                status, headers, again = self.fetch(path, request)
+                self.assertEqual(status, expected)
+                self.assertEqual(headers["ETag"], etag)
+                self.assertEqual(again, b"" if expected == 304 else body)
+        counts = self.control("counts?path=/feeds/category/mil&tag=cond&reset=1")["counts"]
+        self.assertEqual(counts, {"200": 4, "304": 3})
+        self.assertEqual(self.control("counts?path=/feeds/category/mil&tag=cond")["counts"], {})
+
+    def test_down_switch_takes_only_its_tag_down(self):
+        self.assertEqual(self.fetch("/feeds/headline?tag=down1")[0], 200)
+        self.control("down?on=1&tag=down1")
+        try:
+            for path in ("/feeds/headline?tag=down1", "/api/board?tag=down1",
+                         "/v1/forecast?latitude=30&longitude=120&current=temperature_2m&tag=down1"):
+                with self.subTest(path=path):
+                    status, headers, _body = self.fetch(path)
+                    self.assertEqual((status, headers.get("Retry-After")), (503, "120"))
+            self.assertEqual(self.fetch("/feeds/headline?tag=down2")[0], 200)
+            self.control("down?on=1&tag=down2&how=close")
+            self.assertEqual(self.raw_bytes("news", "/feeds/headline?tag=down2"), b"")
+        finally:
+            self.control("down?on=0&tag=down1")
+            self.control("down?on=0&tag=down2")
+        self.assertEqual(self.fetch("/feeds/headline?tag=down1")[0], 200)
+        self.assertEqual(self.control("counts?path=/feeds/headline&tag=down1")["counts"], {"200": 2, "503": 1})
+        self.assertEqual(self.control("counts?path=/feeds/headline&tag=down2")["counts"], {"200": 1, "close": 1})
+
+    def test_canary_records_who_fetched_it(self):
+        body = self.fetch("/feeds/external?tag=bird")[2].decode("utf-8")
+        self.assertEqual(self.control("canary?tag=bird")["hits"], 0)  # serving the feed fetches nothing
+        entity = re.search(r'<!ENTITY leak SYSTEM "([^"]+)">', body).group(1)
+        self.assertEqual(urlsplit(entity).netloc, urlsplit(self.urls["news"]).netloc)
+        self.assertEqual(self.fetch(urlsplit(entity).path + "?" + urlsplit(entity).query)[0], 200)
+        record = self.control("canary?tag=bird&reset=1")
+        self.assertEqual((record["hits"], record["requests"]), (1, ["/feeds/canary?via=entity&tag=bird"]))
+        self.assertEqual(self.control("canary?tag=bird")["hits"], 0)
+
+    def test_slow_and_stalled_feeds(self):
+        whole = self.fetch("/feeds/headline?now=%d" % SOURCES_NOW)[2]
+        self.assertEqual(self.fetch("/feeds/slow?seconds=1&now=%d" % SOURCES_NOW)[2], whole)
+        status, headers, body = self.raw("news", "/feeds/stall?seconds=1")
+        self.assertIn(" 200 ", status)
+        self.assertEqual(int(headers["Content-Length"]), len(whole))
+        self.assertEqual(body, b"")
+
+    def test_forecast_answers_the_names_asked_for(self):
+        where = "/v1/forecast?latitude=39.9042&longitude=116.4074&timezone=Asia%2FShanghai"
+        # query, current keys, daily keys, days, current_weather
+        cases = [("&current=temperature_2m,weather_code&daily=weather_code,temperature_2m_max,temperature_2m_min"
+                  "&forecast_days=3", ["temperature_2m", "weather_code"],
+                  ["weather_code", "temperature_2m_max", "temperature_2m_min"], 3, False),
+                 ("&current=temperature_2m,weathercode&daily=weathercode,temperature_2m_max&forecast_days=2",
+                  ["temperature_2m", "weathercode"], ["weathercode", "temperature_2m_max"], 2, False),
+                 ("&current_weather=true&daily=temperature_2m_min", [], ["temperature_2m_min"], 7, True)]
+        for query, current, daily, days, legacy in cases:
+            with self.subTest(query=query):
+                status, headers, body = self.fetch(where + query + "&now=%d" % SOURCES_NOW)
+                self.assertEqual((status, headers["Content-Type"]), (200, "application/json; charset=utf-8"))
+                answer = json.loads(body)
+                self.assertEqual((answer["timezone"], answer["utc_offset_seconds"]), ("Asia/Shanghai", 28800))
+                self.assertAlmostEqual(answer["latitude"], 39.9, delta=0.1)
+                if current:
+                    self.assertEqual(list(answer["current"]), ["time", "interval"] + current)
+                    self.assertEqual(list(answer["current_units"]), ["time", "interval"] + current)
+                    for name in current:
+                        self.assertIsInstance(answer["current"][name], (int, float), name)
+                else:
+                    self.assertNotIn("current", answer)
+                self.assertEqual(list(answer["daily"]), ["time"] + daily)
+                self.assertEqual(len(answer["daily"]["time"]), days)
+                self.assertEqual(answer["daily"]["time"][0], "2025-05-14")  # SOURCES_NOW in Shanghai
+                for name in daily:
+                    self.assertEqual(len(answer["daily"][name]), days)
+                    self.assertLess(max(answer["daily"][name]), 100)
+                self.assertEqual("current_weather" in answer, legacy)
+                if legacy:
+                    self.assertIn("weathercode", answer["current_weather"])
+                self.assertEqual(self.fetch(where + query + "&now=%d" % SOURCES_NOW)[2], body)
+        other = self.fetch("/v1/forecast?latitude=23.13&longitude=113.26&daily=temperature_2m_max&now=%d" % SOURCES_NOW)
+        self.assertNotEqual(json.loads(other[2])["daily"]["temperature_2m_max"],
+                            json.loads(self.fetch(where + "&daily=temperature_2m_max&now=%d" % SOURCES_NOW)[2])
+                            ["daily"]["temperature_2m_max"])
+        for bad in ("?latitude=91&longitude=0", "?longitude=0", "?latitude=1&longitude=2&current=temp",
+                    "?latitude=1&longitude=2&timezone=Mars%2FBase", "?latitude=1&longitude=2&forecast_days=30"):
+            with self.subTest(bad=bad):
+                status, _h, body = self.fetch("/v1/forecast" + bad)
+                self.assertEqual(status, 400)
+                self.assertIs(json.loads(body)["error"], True)
+
+    def test_forecast_faults(self):
+        where = ("/v1/forecast?latitude=31.23&longitude=121.47&current=temperature_2m,weather_code"
+                 "&daily=weather_code,temperature_2m_max,temperature_2m_min&timezone=Asia%2FShanghai&forecast_days=3")
+
+        def loads(body):
+            return json.loads(body)
+
+        # fault, status, check of the body
+        cases = [("missing", 200, lambda b: self.assertNotIn("weather_code", loads(b)["current"])),
+                 ("types", 200, lambda b: self.assertIsInstance(loads(b)["current"]["temperature_2m"], str)),
+                 ("nulls", 200, lambda b: self.assertIsNone(loads(b)["daily"]["temperature_2m_max"][-1])),
+                 ("mismatch", 200, lambda b: self.assertNotEqual(len(loads(b)["daily"]["time"]),
+                                                                  len(loads(b)["daily"]["weather_code"]))),
+                 ("huge", 200, lambda b: self.assertEqual(loads(b)["current"]["temperature_2m"], float("inf"))),
+                 ("deep", 200, lambda b: self.assertRaises(RecursionError, loads, b)),
+                 ("invalid", 200, lambda b: self.assertRaises(ValueError, loads, b)),
+                 ("500", 500, lambda b: self.assertIn(b"<h1>", b))]
+        for name, status, check in cases:
+            with self.subTest(fault=name):
+                got, _h, body = self.fetch(where + "&fault=" + name)
+                self.assertEqual(got, status)
+                check(body)
+        status, headers, body = self.raw("news", where + "&fault=stall&seconds=1")
+        self.assertIn(" 200 ", status)
+        self.assertEqual(body, b"")
+
+    def test_hot_board(self):
+        status, headers, body = self.fetch("/api/board?platform=wise&tab=realtime")
+        self.assertEqual((status, headers["Content-Type"]), (200, "application/json; charset=utf-8"))
+        self.assertIn(b"\\u0026sa=fyb_news", body)
+        self.assertNotIn(b"&", body)
+        board = json.loads(body)
+        self.assertIs(board["success"], True)
+        card = board["data"]["cards"][0]
+        self.assertEqual(len(card["topContent"]), 1)
+        self.assertEqual(len(card["content"]), 50)
+        self.assertEqual(len({e["word"] for e in card["content"]}), 50)
+        for entry in card["content"]:
+            self.assertTrue(entry["url"].startswith("https://www.baidu.com/s?wd="))
+            self.assertTrue(entry["appUrl"].startswith("https://m.baidu.com/s?word="))
+            self.assertEqual(entry["word"], entry["query"])
+            self.assertRegex(entry["hotScore"], r"^\d+$")
+            self.assertIn(entry["hotTag"], ("0", "1", "3"))
+        self.assertEqual(json.loads(self.fetch("/api/board?platform=web&tab=realtime")[2])["data"]["platform"], "pc")
+
+    def test_hot_board_faults(self):
+        def content(body):
+            return json.loads(body)["data"]["cards"][0]["content"]
+
+        cases = [("invalid", lambda b: self.assertRaises(ValueError, json.loads, b)),
+                 ("deep", lambda b: self.assertRaises(RecursionError, json.loads, b)),
+                 ("missing", lambda b: self.assertTrue(any("word" not in e for e in content(b)))),
+                 ("nourl", lambda b: self.assertTrue(any("url" not in e for e in content(b)))),
+                 ("javascript", lambda b: self.assertTrue(any(e["url"].startswith("javascript:") for e in content(b)))),
+                 ("huge", lambda b: self.assertGreater(max(len(e["word"]) for e in content(b)), 1 << 20)),
+                 ("empty", lambda b: self.assertEqual(content(b), [])),
+                 ("nocards", lambda b: self.assertNotIn("cards", json.loads(b)["data"])),
+                 ("fail", lambda b: self.assertIs(json.loads(b)["success"], False))]
+        for name, check in cases:
+            with self.subTest(fault=name):
+                status, _h, body = self.fetch("/api/board?platform=wise&tab=realtime&fault=" + name)
+                self.assertEqual(status, 200)
+                check(body)
+        self.assertEqual(self.fetch("/api/board?fault=500")[0], 500)
+
+    def test_sources_file_points_every_section_at_answering_routes(self):
+        status, headers, body = self.fetch("/demo/sources.ini?tag=ini")
+        self.assertEqual((status, headers["Content-Type"]), (200, "text/plain; charset=utf-8"))
+        sections, current = {}, None
+        for line in body.decode("utf-8").splitlines():
+            line = line.strip()
+            if not line or line[0] in ";#":
+                continue
+            if line.startswith("["):
+                current = sections.setdefault(line.strip("[]"), {})
+            else:
+                key, _, value = line.partition("=")
+                current.setdefault(key.strip(), []).append(value.strip())
+        expected = (["headline"] + ["category." + c for c in CATEGORIES]
+                    + ["portal." + p for p in ("sina", "tencent", "phoenix", "netease")]
+                    + ["search", "hotkey", "weather", "areacode"])
+        self.assertEqual(sorted(sections), sorted(expected))
+        self.assertEqual(sections["hotkey"]["format"], ["board"])
+        self.assertEqual(sections["weather"]["format"], ["open-meteo"])
+        self.assertEqual((sections["areacode"]["format"], "url" in sections["areacode"]), (["table"], False))
+        self.assertEqual(len(sections["headline"]["url"]), 2)
+        for name, keys in sections.items():
+            for url in keys.get("url", []):
+                with self.subTest(section=name, url=url):
+                    self.assertTrue(url.startswith(self.urls["news"] + "/"))
+                    self.assertIn("tag=ini", url)
+                    url = url.replace("{kw}", quote("北京".encode("utf-8"))).replace("{lat}", "30").replace("{lon}", "120")
+                    status, _h, answer = self.fetch(url[len(self.urls["news"]):])
+                    self.assertEqual(status, 200)
+                    if keys.get("format", ["feed"])[0] == "feed":
+                        self.assertTrue(ET.fromstring(as_utf8(answer)).findall(".//{*}title"))
+                    else:
+                        json.loads(answer)
 
 
 class HoldTest(unittest.TestCase):

@@ -19,6 +19,7 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import routes  # noqa: E402
+import sourceroutes  # noqa: E402
 from pages import faults  # noqa: E402
 from pages.common import GBK  # noqa: E402
 
@@ -62,8 +63,9 @@ class Fixtures:
 class ServiceServer(ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, address, name, log, stop, fixtures, holds=()):
+    def __init__(self, address, name, log, stop, fixtures, holds=(), sources=None):
         self.name = name
+        self.sources = sources if sources is not None else sourceroutes.State()
         self.holds = holds
         self.log = log
         self.stop = stop
@@ -143,6 +145,11 @@ class Handler(BaseHTTPRequestHandler):
             if path.startswith("/fault/"):
                 self._fault(path[len("/fault/"):], query, head_only)
                 return
+            if method != "POST" and sourceroutes.handles(path):
+                host = self.headers.get("Host") or "%s:%d" % self.server.server_address[:2]
+                self._source(sourceroutes.answer(path, query, routes.parse_query(query), self.headers, host,
+                                                 self.server.sources), head_only)
+                return
             answer = routes.page(self.server.name, method, path, query)
         except (ConnectionError, socket.timeout):
             raise
@@ -156,6 +163,36 @@ class Handler(BaseHTTPRequestHandler):
             return
         status, body, charset = answer
         self._send(status, body, charset, head_only=head_only)
+
+    def _source(self, answer, head_only):
+        """Send a source route's answer the way its mode says."""
+        self.close_connection = answer.mode != "body"
+        if answer.mode == "close":
+            return
+        self.send_response(answer.status)
+        self.send_header("Content-Type", answer.content_type)
+        if answer.status != 304:
+            self.send_header("Content-Length", str(len(answer.body)))
+        for name, value in answer.headers:
+            self.send_header(name, value)
+        if not any(name == "Cache-Control" for name, _value in answer.headers):
+            self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        if head_only or answer.status == 304:
+            return
+        if answer.mode == "body":
+            self.wfile.write(answer.body)
+        elif answer.mode == "stall":
+            self.wfile.flush()
+            self.server.stop.wait(answer.seconds)
+        else:  # slow: the body spread over about answer.seconds, 20 writes a second
+            writes = max(1, answer.seconds * 20)
+            chunk = max(1, -(-len(answer.body) // writes))
+            for start in range(0, len(answer.body), chunk):
+                self.wfile.write(answer.body[start:start + chunk])
+                self.wfile.flush()
+                if self.server.stop.wait(0.05):
+                    return
 
     def _fault(self, name, query, head_only):
         # /fault/NAME/anything is NAME too: a service address ending in
@@ -242,6 +279,9 @@ def parse_args(argv):
                         help="first port; the services use PORT, PORT+1, ... in the order %s; "
                              "0 (default) picks free ports" % ", ".join(routes.SERVICES))
     parser.add_argument("--log", help="append the request log to this file instead of stderr")
+    parser.add_argument("--now", type=int, metavar="EPOCH",
+                        help="the clock the feeds' and the forecast's dates count from, in seconds since "
+                             "1970 (default: the service's start)")
     parser.add_argument("--hold", action="append", default=[], metavar="SECONDS:TEXT",
                         help="answer every request whose path and query contain TEXT only after SECONDS "
                              "(repeatable; the first match counts)")
@@ -275,12 +315,13 @@ def main(argv=None):
     log = Log(stream)
     stop = threading.Event()
     fixtures = Fixtures()
+    sources = sourceroutes.State(args.now)
 
     servers = []
     for i, name in enumerate(routes.SERVICES):
         port = 0 if args.port == 0 else args.port + i
         try:
-            servers.append(ServiceServer((args.host, port), name, log, stop, fixtures, args.holds))
+            servers.append(ServiceServer((args.host, port), name, log, stop, fixtures, args.holds, sources))
         except OSError as err:
             print("newsservice: cannot listen on %s:%d for %s: %s" % (args.host, port, name, err),
                   file=sys.stderr)
