@@ -121,6 +121,7 @@ Section "${PRODUCT}（必需）" SectionProgram
   File "${STAGE}\Noire.ssk"
   File "${STAGE}\img.html"
   File "${STAGE}\说明.txt"
+  File "${STAGE}\sources.ini"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
   CreateShortcut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\${EXE}" "" "$INSTDIR\${EXE}" 0
@@ -180,6 +181,8 @@ Section "Uninstall"
   Delete "$INSTDIR\Noire.ssk"
   Delete "$INSTDIR\img.html"
   Delete "$INSTDIR\说明.txt"
+  ; The program's own news sources; the user's copy in %APPDATA%\Vantrel stays.
+  Delete "$INSTDIR\sources.ini"
   Delete "$INSTDIR\${UNINSTALLER}"
   ; Only when empty: a folder chosen with /D= may hold the user's own files.
   RMDir "$INSTDIR"

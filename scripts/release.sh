@@ -20,6 +20,7 @@ version=$(sed -n 's/^ *VALUE "FileVersion", "\([0-9]*\.[0-9]*\.[0-9]*\.[0-9]*\)"
 skin=skin/Noire.ssk
 [ -s "$skin" ] || fail "the skin file $skin is missing: no package is made without it"
 [ -f res/img.html ] || fail "no start page res/img.html"
+[ -s packaging/sources.ini ] || fail "no news source file packaging/sources.ini"
 
 build_root="$root/build-dist"
 dist="$root/dist"
@@ -60,6 +61,9 @@ stage() {
   cp res/img.html "$folder/img.html"
   # Notepad on every Windows reads UTF-8 with a byte-order mark.
   { printf '\xef\xbb\xbf'; sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' packaging/说明.txt; } >"$folder/说明.txt"
+  # The program's news sources, beside it as its own file (a user's own copy lives in
+  # %APPDATA%\Vantrel); the same form, for Notepad.
+  { printf '\xef\xbb\xbf'; sed -e 's/$/\r/' packaging/sources.ini; } >"$folder/sources.ini"
 }
 
 # package ARCH: its zip and its installer, each written beside its final name first.

@@ -7,7 +7,7 @@ import os
 import re
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-PROGRAM_FILES = ["Vantrel.exe", "SkinPPWTL.dll", "Noire.ssk", "img.html", "说明.txt"]
+PROGRAM_FILES = ["Vantrel.exe", "SkinPPWTL.dll", "Noire.ssk", "img.html", "说明.txt", "sources.ini"]
 
 
 def _resource_version():

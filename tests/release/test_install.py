@@ -4,8 +4,9 @@ Silent installs (/S, and /S with /D=) put the program's files, its shortcuts and
 Uninstall entry (64-bit registry view) in place; the program started through the
 Start-menu shortcut shows its window and both panes against the local news service, and
 while it runs neither the uninstaller nor the installer changes anything; the uninstaller
-that the Uninstall entry names removes what the installer put there and the autostart
-value only where it starts the installed program, and keeps the page files, the settings
+that the Uninstall entry names removes what the installer put there (sources.ini beside
+the program among it) and the autostart value only where it starts the installed program,
+and keeps the page files, the settings, the user's own sources.ini in %APPDATA%\\Vantrel
 and files of the user's own in the folder.
 
 The prefix, Xvfb, the news service and the e2e driver are those of tests/e2e/harness.py,
@@ -204,6 +205,13 @@ class Installer(harness.Scenario):
             self.assertFalse(os.path.exists(self.path(place + "\\" + SHORTCUT)), place)
         self.assertIsNone(RUN.reg_value(UNINSTALL_KEY, "DisplayName"))
 
+    def users_own_sources(self):
+        """%APPDATA%\\Vantrel\\sources.ini of the prefix's user, where a user's own copy goes."""
+        users = self.path("C:\\users")
+        names = [n for n in os.listdir(users) if n != "Public" and os.path.isdir(os.path.join(users, n, "AppData"))]
+        self.assertEqual(len(names), 1, names)
+        return os.path.join(users, names[0], "AppData", "Roaming", "Vantrel", "sources.ini")
+
     def start_from_start_menu(self, label):
         """Starts the program as the Start menu does: the shell opens the shortcut."""
         RUN.configure_services(RUN.gate_urls())
@@ -234,6 +242,11 @@ class Installer(harness.Scenario):
         self.assertTrue(count["exists"])
 
         RUN.drive("regput", "HKLM", RUN_KEY, "Vantrel", "sz", DEFAULT_DIR + "\\Vantrel.exe")
+        own_sources = self.users_own_sources()
+        os.makedirs(os.path.dirname(own_sources), exist_ok=True)
+        with open(own_sources, "wb") as own:
+            own.write(b"[headline]\r\nurl = https://example.com/own.xml\r\n")
+        self.addCleanup(os.remove, own_sources)
         self.uninstall(DEFAULT_DIR)
         self.assert_removed(DEFAULT_DIR)
         self.assertFalse(os.path.exists(self.path(DEFAULT_DIR)))
@@ -244,6 +257,8 @@ class Installer(harness.Scenario):
         for name in page_files:
             self.assertIsNotNone(RUN.read_output(name), name)
         self.assertEqual(RUN.drive("regget", "HKCU", harness.PROFILE_KEY + "\\NewsCount", "NewsCountItem"), count)
+        with open(own_sources, "rb") as own:
+            self.assertEqual(own.read(), b"[headline]\r\nurl = https://example.com/own.xml\r\n")
 
     def test_while_the_program_runs_neither_uninstaller_nor_installer_changes_anything(self):
         folder = "C:\\雁鸣快览\\运行中"

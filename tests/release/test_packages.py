@@ -1,8 +1,10 @@
 """The four files of dist/ as a Windows user downloads them, read with 7z (the installers
-cannot run here for 32-bit Windows): each holds the program's five files, built for its
+cannot run here for 32-bit Windows): each holds the program's six files, built for its
 target (i386 or AMD64 PE), stripped, with the version record of the resource script; the
-skin and the start page are the source tree's; 说明.txt is the text the user reads. And
-scripts/release.sh makes nothing when the skin file is missing.
+skin and the start page are the source tree's; 说明.txt is the text the user reads;
+sources.ini is packaging/sources.ini in Notepad's form and holds every view's section. And
+scripts/release.sh makes nothing when the skin or the source file is missing, while the
+build folders get no sources.ini.
 """
 
 import os
@@ -17,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import pe  # noqa: E402
 import portable  # noqa: E402
+import sources  # noqa: E402
 from packages import PROGRAM_FILES, SOURCE_DIR, VERSION, dist_file  # noqa: E402
 
 BINARIES = ["Vantrel.exe", "SkinPPWTL.dll"]
@@ -46,7 +49,7 @@ def seven_zip_extract(archive, into):
 
 class Packages(unittest.TestCase):
     def check_program(self, label, files, machine):
-        """FILES maps the five program file names to their bytes."""
+        """FILES maps the six program file names to their bytes."""
         self.assertEqual(sorted(files), sorted(PROGRAM_FILES), label)
         for name in BINARIES:
             data = files[name]
@@ -62,8 +65,27 @@ class Packages(unittest.TestCase):
         text = notes[3:].decode("utf-8")
         self.assertIn("雁鸣快览（Vantrel）%s" % VERSION, text)
         self.assertNotIn("@", text)
-        for needed in ("Vantrel.exe", "system32", "SearchTopNewshtml.html", "不删除您的网页文件和设置"):
+        for needed in ("Vantrel.exe", "system32", "SearchTopNewshtml.html", "不删除您的网页文件和设置",
+                       "sources.ini", "%APPDATA%\\Vantrel\\", "Open-Meteo.com（CC BY 4.0", "TLS 1.2"):
             self.assertIn(needed, text, label)
+        self.check_sources(label, files["sources.ini"])
+
+    def check_sources(self, label, data):
+        # Notepad on old Windows shows lines only with CR LF, and UTF-8 only with the mark.
+        self.assertEqual(data, b"\xef\xbb\xbf" + source_bytes("packaging", "sources.ini").replace(b"\n", b"\r\n"),
+                         "%s: sources.ini is not packaging/sources.ini with a byte-order mark and CR LF" % label)
+        parsed = sources.parse(data)
+        self.assertEqual(sources.problems(parsed), [], label)
+        self.assertTrue(sources.urls(parsed, "headline"), "%s: the headline page has no source" % label)
+        # No feed is chosen for the user where none is dependable: the portals and the search.
+        for name in ["search"] + ["portal." + portal for portal in sources.PORTALS]:
+            self.assertEqual(sources.urls(parsed, name), [], "%s: [%s]" % (label, name))
+        self.assertEqual(sources.urls(parsed, "areacode"), [], label)
+        weather = sources.urls(parsed, "weather")
+        self.assertEqual(len(weather), 1, label)
+        for needed in ("https://api.open-meteo.com/", "latitude={lat}", "longitude={lon}", "timezone=Asia%2FShanghai"):
+            self.assertIn(needed, weather[0], label)
+        self.assertEqual(sources.urls(parsed, "hotkey"), ["https://top.baidu.com/api/board?platform=wise&tab=realtime"])
 
     def test_zips_hold_one_folder_with_the_program_for_their_target(self):
         for target, machine in TARGETS:
@@ -109,20 +131,72 @@ class Packages(unittest.TestCase):
                     self.assertEqual(files[name], zipped["Vantrel/" + name], "%s differs from the zip's" % name)
 
 
+class SourcesFile(unittest.TestCase):
+    """The reader and the checks of sources.ini catch the faults a hand-edited file has."""
+
+    def test_faults_are_found(self):
+        whole = "".join("[%s]\n%s" % (name, {"hotkey": "format = board\n", "weather": "format = open-meteo\n",
+                                              "areacode": "format = table\n"}.get(name, ""))
+                        for name in sources.SECTIONS)
+        self.assertEqual(sources.problems(sources.parse(whole.encode("utf-8"))), [])
+        cases = [
+            ("a section missing", whole.replace("[category.gamenews]\n", ""), "missing ['category.gamenews']"),
+            ("a misspelt section", whole.replace("[portal.sina]", "[portal.sian]"), "unknown ['portal.sian']"),
+            ("an unknown key", whole + "uri = https://example.com/\n", "unknown key 'uri'"),
+            ("plain http", whole.replace("[headline]\n", "[headline]\nurl = http://example.com/a.xml\n"), "not https"),
+            ("the wrong format", whole.replace("format = board", "format = feed"), "[hotkey]: format 'feed'"),
+            ("a refresh of no minutes", whole + "refresh = soon\n", "refresh 'soon'"),
+        ]
+        for label, text, expected in cases:
+            with self.subTest(label):
+                self.assertIn(expected, " ".join(sources.problems(sources.parse(text.encode("utf-8")))))
+
+    def test_broken_files_are_refused(self):
+        cases = [
+            ("a section twice", b"[headline]\n[headline]\n"),
+            ("a line without =", b"[headline]\nurl https://example.com/\n"),
+            ("a key before any section", b"url = https://example.com/\n[headline]\n"),
+            ("an unclosed section", b"[headline\n"),
+            ("not UTF-8", "[headline]\n; 新闻\n".encode("gbk")),
+        ]
+        for label, data in cases:
+            with self.subTest(label):
+                self.assertRaises(sources.SourcesError, sources.parse, data)
+
+    def test_repeated_urls_comments_and_the_mark_are_read(self):
+        parsed = sources.parse(b"\xef\xbb\xbf; note\r\n# note\r\n[headline]\r\nurl = https://a/\r\n"
+                               b"; url = https://off/\r\nURL=https://b/?x=1&y=2\r\n")
+        self.assertEqual(sources.urls(parsed, "headline"), ["https://a/", "https://b/?x=1&y=2"])
+
+
 class ReleaseScript(unittest.TestCase):
-    def test_no_package_is_made_without_the_skin_file(self):
-        with tempfile.TemporaryDirectory() as work:
-            tree = os.path.join(work, "src")
-            shutil.copytree(SOURCE_DIR, tree, symlinks=True,
-                            ignore=lambda folder, names: [n for n in names if folder == SOURCE_DIR and (
-                                n.startswith("build") or n in ("dist", ".git"))])
-            os.remove(os.path.join(tree, "skin", "Noire.ssk"))
-            run = subprocess.run(["bash", os.path.join(tree, "scripts", "release.sh")], stdin=subprocess.DEVNULL,
-                                 capture_output=True, timeout=600)
-            self.assertNotEqual(run.returncode, 0)
-            self.assertIn(b"release: the skin file skin/Noire.ssk is missing", run.stderr)
-            self.assertFalse(os.path.exists(os.path.join(tree, "dist")))
-            self.assertFalse(os.path.exists(os.path.join(tree, "build-dist")))
+    def test_no_package_is_made_without_the_skin_or_the_source_file(self):
+        cases = [
+            (("skin", "Noire.ssk"), b"release: the skin file skin/Noire.ssk is missing"),
+            (("packaging", "sources.ini"), b"release: no news source file packaging/sources.ini"),
+        ]
+        for removed, message in cases:
+            with self.subTest(os.path.join(*removed)), tempfile.TemporaryDirectory() as work:
+                tree = os.path.join(work, "src")
+                shutil.copytree(SOURCE_DIR, tree, symlinks=True,
+                                ignore=lambda folder, names: [n for n in names if folder == SOURCE_DIR and (
+                                    n.startswith("build") or n in ("dist", ".git"))])
+                os.remove(os.path.join(tree, *removed))
+                run = subprocess.run(["bash", os.path.join(tree, "scripts", "release.sh")], stdin=subprocess.DEVNULL,
+                                     capture_output=True, timeout=600)
+                self.assertNotEqual(run.returncode, 0)
+                self.assertIn(message, run.stderr)
+                self.assertFalse(os.path.exists(os.path.join(tree, "dist")))
+                self.assertFalse(os.path.exists(os.path.join(tree, "build-dist")))
+
+    def test_only_the_packages_carry_the_source_file(self):
+        # A build folder's program reads no shipped sources.ini: its tests give their own.
+        for folder, _dirs, names in os.walk(SOURCE_DIR):
+            _dirs[:] = [d for d in _dirs if not (folder == SOURCE_DIR and (d.startswith("build") or d in ("dist", ".git")))]
+            for name in names:
+                if name == "CMakeLists.txt" or name.endswith(".cmake"):
+                    with open(os.path.join(folder, name), encoding="utf-8") as script:
+                        self.assertNotIn("sources.ini", script.read(), os.path.join(folder, name))
 
 
 if __name__ == "__main__":
