@@ -10,6 +10,7 @@ packages=(
   wine wine64 fonts-wine xvfb xauth xdotool imagemagick fonts-wqy-microhei fonts-noto-cjk
   clang-14 libclang-rt-14-dev
   nsis p7zip-full
+  nlohmann-json3-dev
 )
 
 missing=()
