@@ -9,18 +9,13 @@
 #include <string>
 
 #include "base/File.h"
-#include "base/Profile.h"
+#include "base/ProfileStore.h"
 
 namespace {
 
 std::mutex& ProfileMutex() {
     static std::mutex mutex;
     return mutex;
-}
-
-CString& KeyText() {
-    static CString key;
-    return key;
 }
 
 std::string ProfileDirectory() {
@@ -79,46 +74,51 @@ int HexDigit(char c) {
 }  // namespace
 
 namespace profile {
+namespace store {
 
-void SetRegistryKey(const CString& key) { KeyText() = key; }
-CString RegistryKey() { return KeyText(); }
-CString ApplicationName() { return ExecutableBaseName(); }
-
-bool GetBinary(const CString& section, const CString& entry, std::vector<unsigned char>* data) {
+bool Read(const CString& section, const CString& entry, ValueType* type, std::vector<unsigned char>* data) {
     std::lock_guard<std::mutex> lock(ProfileMutex());
     const Values values = Load();
     auto found = values.find(Key(section, entry));
-    if (found == values.end() || found->second.compare(0, 4, "hex:") != 0) return false;
-    const std::string& hex = found->second;
+    if (found == values.end()) return false;
+    const std::string& value = found->second;
     data->clear();
-    for (size_t i = 4; i + 1 < hex.size(); i += 2) {
-        const int high = HexDigit(hex[i]);
-        const int low = HexDigit(hex[i + 1]);
+    if (value.compare(0, 4, "str:") == 0) {
+        *type = ValueType::String;
+        data->assign(value.begin() + 4, value.end());
+        return true;
+    }
+    if (value.compare(0, 4, "hex:") != 0) {
+        *type = ValueType::Other;
+        return true;
+    }
+    *type = ValueType::Binary;
+    for (size_t i = 4; i + 1 < value.size(); i += 2) {
+        const int high = HexDigit(value[i]);
+        const int low = HexDigit(value[i + 1]);
         if (high < 0 || low < 0) return false;
         data->push_back(static_cast<unsigned char>(high * 16 + low));
     }
     return true;
 }
 
-bool WriteBinary(const CString& section, const CString& entry, const std::vector<unsigned char>& data) {
+bool Write(const CString& section, const CString& entry, ValueType type, const std::vector<unsigned char>& data) {
     std::lock_guard<std::mutex> lock(ProfileMutex());
     Values values = Load();
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex = "hex:";
-    for (unsigned char byte : data) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 15];
+    std::string text;
+    if (type == ValueType::String) {
+        text = "str:" + std::string(data.begin(), data.end());
+    } else {
+        static const char kDigits[] = "0123456789abcdef";
+        text = "hex:";
+        for (unsigned char byte : data) {
+            text += kDigits[byte >> 4];
+            text += kDigits[byte & 15];
+        }
     }
-    values[Key(section, entry)] = hex;
+    values[Key(section, entry)] = text;
     return Save(values);
 }
 
-CString GetString(const CString& section, const CString& entry, const CString& fallback) {
-    std::lock_guard<std::mutex> lock(ProfileMutex());
-    const Values values = Load();
-    auto found = values.find(Key(section, entry));
-    if (found == values.end() || found->second.compare(0, 4, "str:") != 0) return fallback;
-    return CString(found->second.substr(4));
-}
-
+}  // namespace store
 }  // namespace profile

@@ -261,10 +261,11 @@ class ServiceStopped(Scenario):
         service.stop()
         app = self.launch("stopped", services=service.urls)
 
-        # Start-up: the headline download fails while the start page is shown...
+        # Start-up: the headline download fails; its page is shown at once, and the boxes
+        # follow one at a time, the ticker's behind the headline's.
         shown = RUN.drive("wait-box", WAIT)["boxes"]
         self.assertEqual([box["texts"] for box in shown], [["CInternetException"]])
-        self.assertEqual(self.text(1040), harness.INSTALL_DIR + "\\img.html")
+        self.wait_text(1040, self.address("SearchTopNewshtml.html"), SETTLED)
         self.assertEqual(self.take_boxes(4), [["CInternetException"], ["fail"]] * 2)
         self.wait_until_started()
         self.assertEqual(RUN.read_output("SearchTopNewshtml.html"), ref.headline(b""))
@@ -421,6 +422,59 @@ class CommandThread(Scenario):
         RUN.drive("click", 1061)
         self.assertEqual(self.take_owned_boxes(2), [["CInternetException"], ["fail"]])
         self.assertEqual(RUN.read_output("SearchTopNewshtml.html"), ref.category(b"", "最新国内新闻"))
+        self.end_with_key(app, "esc")
+
+    def test_a_click_replaces_the_held_startup_headline_and_the_ticker_still_fills(self):
+        news = RUN.gates["news"]
+        news.hold(lambda target: target == HEADLINE)
+        self.addCleanup(news.release)
+        app = self.launch("startup-race")
+        self.assertEqual(news.wait_for(lambda target: target == HEADLINE, WAIT / 1000), HEADLINE,
+                         "the headline page was never asked for")
+        mark = len(RUN.journal)
+        # The headline's download stays held: the category's page comes at once.
+        RUN.drive("click", 1061)
+        self.wait_text(1040, self.address("SearchTopNewshtml.html"), SETTLED)
+        self.assertEqual(RUN.read_output("SearchTopNewshtml.html"),
+                         ref.category(self.upstream("news", CIVIL), "最新国内新闻"))
+        self.wait_text(1074, self.address("HotKey.html"), SETTLED)
+        self.assertEqual([(s, t) for s, _m, t in RUN.requests_since(mark)], [("news", CIVIL), ("hotsearch", HOTKEY)])
+        self.assertEqual(self.boxes(), [], "the abandoned download was reported")
+        news.release()
+        RUN.drive("ping", 1000)
+        self.assertEqual(self.text(1040), self.address("SearchTopNewshtml.html"))
+        self.assertEqual(RUN.read_output("SearchTopNewshtml.html"),
+                         ref.category(self.upstream("news", CIVIL), "最新国内新闻"),
+                         "the abandoned headline page replaced the category's")
+        self.end_with_key(app, "esc")
+
+    def test_a_failing_command_never_holds_the_next_one_up(self):
+        # Sina's address leads through a gate of its own to a stopped service.
+        stopped = harness.Service(os.path.join(RUN.work, "stopped-service-3"))
+        stopped.start()
+        stopped.stop()
+        gate = harness.Gate("dead", stopped.urls["sina"], RUN.journal)
+        self.addCleanup(gate.close)
+        gate.hold(lambda target: True)
+        urls = RUN.gate_urls()
+        urls["sina"] = gate.url
+        app = self.launch("failing-then-working", services=urls)
+        self.wait_until_started()
+
+        RUN.drive("press", 1054)
+        self.assertIsNotNone(gate.wait_for(lambda target: True, WAIT / 1000), "sina was never asked for")
+        # The search waits behind the failing portal.
+        RUN.drive("settext", 1043, "长江")
+        RUN.drive("press", 1044)
+        gate.release()
+        shown = RUN.drive("wait-box", WAIT)["boxes"]
+        self.assertEqual([box["texts"] for box in shown], [["CInternetException"]])
+        # With the box still open the search runs and its page is shown.
+        self.wait_text(1040, self.address("OutHtml.html"), SETTLED)
+        self.assertEqual([box["texts"] for box in RUN.drive("boxes")["boxes"]], [["CInternetException"]])
+        files, _toggle = ref.search(RUN.service.urls["news"], ["长江"], 10)
+        self.assertEqual(RUN.read_output("OutHtml.html"), files[0])
+        self.assertEqual(self.take_boxes(2), [["CInternetException"], ["fail"]])
         self.end_with_key(app, "esc")
 
     def take_owned_boxes(self, count):
