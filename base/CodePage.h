@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "base/String.h"
 
@@ -20,5 +21,10 @@ CString AnsiToUtf8(const CString& ansi);
 // has no form of its own there becomes the default character '?', and exact
 // (when given) tells whether none did.
 CString WideToAnsi(const char16_t* text, size_t length, bool* exact);
+
+// GBK (code page 936) bytes as UTF-8, whatever the ANSI code page is: what
+// Notepad on a Chinese system saves as "ANSI". A byte that begins no GBK
+// character becomes a stand-in ('?' natively, Windows' default elsewhere).
+std::string GbkToUtf8(const char* data, size_t size);
 
 }  // namespace codepage

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "base/String.h"
 
@@ -32,16 +34,53 @@ const unsigned long long kMaxBodyBytes = 64ull << 20;
 // kMaxBodyBytes.
 DownloadResult DownloadUrl(const CString& url, const ChunkSink& sink, const LengthHint& hint = nullptr);
 
+// A GET with headers of the caller's own, such as the validators of a
+// conditional request (If-None-Match, If-Modified-Since). A header whose
+// name or value could end the header line early is left out.
+struct HttpRequest {
+    CString url;
+    std::vector<std::pair<CString, CString>> headers;
+};
+
+// What the final answer (after redirects) said about itself. status is 0
+// when no answer arrived; a 304 arrives as 304 with an empty body.
+struct HttpResponse {
+    int status = 0;
+    CString etag;
+    CString lastModified;
+    CString contentType;
+    CString charset;  // the charset= of contentType, lower case; empty without one
+};
+
+// Downloads request.url like the form above, sending request.headers, and
+// fills *response (when given). Any status is Complete once its body has
+// arrived: the caller decides what a 404 or a 304 means. WinINet's own cache
+// is neither read nor written for it.
+DownloadResult DownloadUrl(const HttpRequest& request, const ChunkSink& sink, HttpResponse* response,
+                           const LengthHint& hint = nullptr);
+
+// The charset named by a Content-Type value, lower case and unquoted, or empty.
+CString ContentTypeCharset(const CString& contentType);
+
 // The platform's own download, which DownloadUrl uses unless a downloader
 // has been installed; it stops when the sink says so, and has no limit of
 // its own.
 DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, const LengthHint& hint);
+DownloadResult PlatformDownloadUrl(const HttpRequest& request, const ChunkSink& sink, HttpResponse* response,
+                                   const LengthHint& hint);
 
 // Replaces the download for the whole process (fuzzers and tests feed page
 // bytes this way); an empty downloader restores the platform's. Returns the
-// previous one.
+// previous one. There is one installed downloader: either setter replaces
+// what the other installed. A Downloader sees only the address, and its
+// Complete counts as status 200; an HttpDownloader sees the request's
+// headers and fills the response (DownloadUrl then takes the charset from
+// its contentType when it left charset empty).
 using Downloader = std::function<DownloadResult(const CString& url, const ChunkSink& sink)>;
 Downloader SetDownloader(Downloader downloader);
+using HttpDownloader =
+    std::function<DownloadResult(const HttpRequest& request, const ChunkSink& sink, HttpResponse* response)>;
+HttpDownloader SetHttpDownloader(HttpDownloader downloader);
 
 // Lets one thread abandon another thread's downloads: the thread that
 // downloads binds the cancel (ScopedDownloadCancel); any thread may trigger

@@ -193,6 +193,14 @@ CString WideToAnsi(const char16_t* text, size_t length, bool* exact) {
     return CString(ansi);
 }
 
+std::string GbkToUtf8(const char* data, size_t size) {
+    if (!data || size == 0) return std::string();
+    return Convert("UTF-8", "GBK", data, size, [](const char*, size_t, std::string* out) {
+        *out += '?';
+        return size_t{1};
+    });
+}
+
 CString AnsiToUtf8(const CString& ansi) {
     return CString(Convert("UTF-8", "GBK", ansi.c_str(), static_cast<size_t>(ansi.GetLength()),
                            [](const char*, size_t, std::string* out) {

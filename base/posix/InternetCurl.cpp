@@ -38,17 +38,47 @@ bool GlobalInit() {
     return ok;
 }
 
+// One answer header of the last request (after redirects), or empty.
+CString LastHeader(CURL* curl, const char* name) {
+    struct curl_header* header = nullptr;
+    if (curl_easy_header(curl, name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK || !header || !header->value)
+        return CString();
+    return CString(header->value);
+}
+
+// Frees the header list when the download ends, however it ends.
+struct HeaderList {
+    curl_slist* list = nullptr;
+    ~HeaderList() { curl_slist_free_all(list); }
+};
+
 }  // namespace
 
 DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, const LengthHint& hint) {
+    return PlatformDownloadUrl(HttpRequest{url, {}}, sink, nullptr, hint);
+}
+
+DownloadResult PlatformDownloadUrl(const HttpRequest& request, const ChunkSink& sink, HttpResponse* response,
+                                   const LengthHint& hint) {
     if (!GlobalInit()) return DownloadResult::OpenFailed;
     CURL* curl = curl_easy_init();
     if (!curl) return DownloadResult::OpenFailed;
     Transfer transfer{curl, &sink, &hint, false};
     const CString agent = ExecutableBaseName();
     const long stall = StallLimitSeconds();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    HeaderList headers;
+    for (const auto& header : request.headers) {
+        const CString line = header.first + ": " + header.second;
+        curl_slist* longer = curl_slist_append(headers.list, line.c_str());
+        if (!longer) {
+            curl_easy_cleanup(curl);
+            return DownloadResult::OpenFailed;
+        }
+        headers.list = longer;
+    }
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
+    if (headers.list) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
     // Web pages only, as on Windows: no local file or other scheme, also
     // not where a redirect points.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -70,6 +100,12 @@ DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, co
     const CURLcode code = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (response) {
+        response->status = static_cast<int>(status);
+        response->etag = LastHeader(curl, "ETag");
+        response->lastModified = LastHeader(curl, "Last-Modified");
+        response->contentType = LastHeader(curl, "Content-Type");
+    }
     curl_easy_cleanup(curl);
     if (code == CURLE_OK) return DownloadResult::Complete;
     return status == 0 ? DownloadResult::OpenFailed : DownloadResult::BodyFailed;

@@ -60,6 +60,20 @@ CString Utf8ToAnsi(const char* utf8) {
     return CString(ansi.data(), bytes - 1);
 }
 
+std::string GbkToUtf8(const char* data, size_t size) {
+    if (!data || size == 0 || size > 0x7FFFFFFF) return std::string();
+    const int length = static_cast<int>(size);
+    const int units = MultiByteToWideChar(936, 0, data, length, nullptr, 0);
+    if (units <= 0) return std::string();
+    std::vector<wchar_t> wide(static_cast<size_t>(units));
+    MultiByteToWideChar(936, 0, data, length, wide.data(), units);
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return std::string();
+    std::string utf8(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, &utf8[0], bytes, nullptr, nullptr);
+    return utf8;
+}
+
 CString AnsiToUtf8(const CString& ansi) {
     if (ansi.IsEmpty()) return CString();
     const std::wstring wide = AnsiToWide(ansi.c_str(), static_cast<size_t>(ansi.GetLength()));

@@ -62,7 +62,8 @@ bool AnnouncedLength(HINTERNET request, unsigned long long* length) {
 class UrlRequest {
 public:
     // Sends the request and reads the answer's headers, following redirects.
-    bool Open(HINTERNET session, const CString& url, DWORD stallLimit);
+    // extraFlags are added to the request's; headers go out with it.
+    bool Open(HINTERNET session, const HttpRequest& request, DWORD extraFlags, DWORD stallLimit);
     HINTERNET Handle() const { return m_request.get(); }
     void Close() {
         m_request.Close();
@@ -78,7 +79,8 @@ private:
     InternetHandle m_request;
 };
 
-bool UrlRequest::Open(HINTERNET session, const CString& url, DWORD stallLimit) {
+bool UrlRequest::Open(HINTERNET session, const HttpRequest& request, DWORD extraFlags, DWORD stallLimit) {
+    const CString& url = request.url;
     // Lengths without buffers: the parts point into url.
     URL_COMPONENTSA parts = {};
     parts.dwStructSize = sizeof parts;
@@ -86,7 +88,7 @@ bool UrlRequest::Open(HINTERNET session, const CString& url, DWORD stallLimit) {
     parts.dwUrlPathLength = 1;
     parts.dwExtraInfoLength = 1;
     if (!InternetCrackUrlA(url.c_str(), 0, 0, &parts)) return false;
-    DWORD flags = INTERNET_FLAG_TRANSFER_ASCII;
+    DWORD flags = INTERNET_FLAG_TRANSFER_ASCII | extraFlags;
     if (parts.nScheme == INTERNET_SCHEME_HTTPS)
         flags |= INTERNET_FLAG_SECURE;
     else if (parts.nScheme != INTERNET_SCHEME_HTTP)
@@ -102,12 +104,37 @@ bool UrlRequest::Open(HINTERNET session, const CString& url, DWORD stallLimit) {
     m_request.Reset(HttpOpenRequestA(m_connection.get(), "GET", object.c_str(), nullptr, nullptr, nullptr, flags, 1));
     if (!m_request.get()) return false;
     SetStallLimit(m_request.get(), stallLimit);
-    return HttpSendRequestA(m_request.get(), nullptr, 0, nullptr, 0) != FALSE;
+    CString lines;
+    for (const auto& header : request.headers) lines += header.first + ": " + header.second + "\r\n";
+    return HttpSendRequestA(m_request.get(), lines.IsEmpty() ? nullptr : lines.c_str(),
+                            static_cast<DWORD>(lines.GetLength()), nullptr, 0) != FALSE;
 }
 
-}  // namespace
+// One header of the answer as text, or empty.
+CString QueryText(HINTERNET request, DWORD what) {
+    std::vector<char> text(256);
+    for (int tries = 0; tries < 2; ++tries) {
+        DWORD size = static_cast<DWORD>(text.size());
+        if (HttpQueryInfoA(request, what, text.data(), &size, nullptr)) return CString(text.data(), static_cast<int>(size));
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size > (1u << 20)) break;
+        // size is now the room needed, its terminating zero included.
+        text.resize(static_cast<size_t>(size) + 1);
+    }
+    return CString();
+}
 
-DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, const LengthHint& hint) {
+void ReadResponse(HINTERNET request, HttpResponse* response) {
+    DWORD status = 0;
+    DWORD size = sizeof status;
+    if (HttpQueryInfoA(request, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+        response->status = static_cast<int>(status);
+    response->etag = QueryText(request, HTTP_QUERY_ETAG);
+    response->lastModified = QueryText(request, HTTP_QUERY_LAST_MODIFIED);
+    response->contentType = QueryText(request, HTTP_QUERY_CONTENT_TYPE);
+}
+
+DownloadResult Download(const HttpRequest& httpRequest, DWORD extraFlags, const ChunkSink& sink, HttpResponse* response,
+                        const LengthHint& hint) {
     // The application's name goes out as the agent; the system's
     // preconfigured access decides between direct and proxy.
     const CString agent = ExecutableBaseName();
@@ -123,10 +150,11 @@ DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, co
         request.Close();
         session.Close();
     });
-    const bool opened = request.Open(session.get(), url, stallLimit);
+    const bool opened = request.Open(session.get(), httpRequest, extraFlags, stallLimit);
     // Opened just as a cancel closed the session, which ended it too.
     if (abortHook.Cancelled()) request.Forget();
     if (!opened || !request.Handle()) return DownloadResult::OpenFailed;
+    if (response) ReadResponse(request.Handle(), response);
 
     unsigned long long announced = 0;
     const bool haveLength = AnnouncedLength(request.Handle(), &announced);
@@ -146,4 +174,19 @@ DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, co
     // A connection closed before the announced length is a broken body.
     if (haveLength && received < announced) return DownloadResult::BodyFailed;
     return DownloadResult::Complete;
+}
+
+}  // namespace
+
+DownloadResult PlatformDownloadUrl(const CString& url, const ChunkSink& sink, const LengthHint& hint) {
+    return Download(HttpRequest{url, {}}, 0, sink, nullptr, hint);
+}
+
+DownloadResult PlatformDownloadUrl(const HttpRequest& request, const ChunkSink& sink, HttpResponse* response,
+                                   const LengthHint& hint) {
+    // Neither read from WinINet's cache nor written to it: the caller keeps
+    // its own copy and asks conditionally, and a cached answer would turn
+    // the server's 304 into a 200 the caller never asked for.
+    return Download(request, INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE, sink,
+                    response, hint);
 }

@@ -38,17 +38,25 @@ void EngineTest::SetUp() {
     services::SetOverride(Service::Tencent, "http://qq.test");
     services::SetOverride(Service::Phoenix, "http://ifeng.test");
     services::SetOverride(Service::NetEase, "http://163.test");
-    SetDownloader([this](const CString& url, const ChunkSink& sink) {
-        const std::string address = Bytes(url);
+    SetHttpDownloader([this](const HttpRequest& request, const ChunkSink& sink, HttpResponse* response) {
+        const std::string address = Bytes(request.url);
         requests.push_back(address);
+        requestHeaders.emplace_back();
+        for (const auto& header : request.headers) requestHeaders.back().push_back(Bytes(header.first + ": " + header.second));
         if (m_failOpen.count(address)) return DownloadResult::OpenFailed;
+        const auto answer = m_answers.find(address);
+        *response = answer != m_answers.end() ? answer->second : HttpResponse{};
+        if (response->status == 0) response->status = 200;
         auto partial = m_failBody.find(address);
         if (partial != m_failBody.end()) {
             sink(partial->second.data(), partial->second.size());
             return DownloadResult::BodyFailed;
         }
         auto found = m_pages.find(address);
-        if (found == m_pages.end()) return DownloadResult::OpenFailed;
+        if (found == m_pages.end()) {
+            *response = HttpResponse{};
+            return DownloadResult::OpenFailed;
+        }
         // Odd chunk sizes, so that line pieces straddle chunks.
         const std::string& body = found->second;
         for (size_t at = 0; at < body.size(); at += 777) sink(body.data() + at, std::min<size_t>(777, body.size() - at));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Internet.h"
 #include "base/String.h"
 #include "news/Display.h"
 #include "news/NewsGrabber.h"
@@ -35,18 +36,23 @@ protected:
     void Serve(const std::string& url, const std::string& body) { m_pages[url] = body; }
     void FailOpen(const std::string& url) { m_failOpen.insert(url); }
     void FailBody(const std::string& url, const std::string& partial) { m_failBody[url] = partial; }
+    // The answer's status and headers for url (status 200 and none otherwise).
+    void Answer(const std::string& url, const HttpResponse& response) { m_answers[url] = response; }
 
     std::string PageFile(const char* name) const { return ReadWholeFile(m_dir + name); }
     bool PageFileExists(const char* name) const;
 
     std::vector<std::string> messages;
     std::vector<std::string> requests;
+    // The headers each request sent, "Name: value", in the order of requests.
+    std::vector<std::vector<std::string>> requestHeaders;
     std::string m_dir;
 
 private:
     std::map<std::string, std::string> m_pages;
     std::set<std::string> m_failOpen;
     std::map<std::string, std::string> m_failBody;
+    std::map<std::string, HttpResponse> m_answers;
 };
 
 // An engine test whose views write their pages to the test's directory, as

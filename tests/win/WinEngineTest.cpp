@@ -17,10 +17,13 @@
 
 #include "base/CodePage.h"
 #include "base/File.h"
+#include "base/FileSystem.h"
 #include "base/Internet.h"
 #include "base/PageFileWriter.h"
 #include "base/Profile.h"
+#include "base/UserDirectories.h"
 #include "base/win32/ScopedHandles.h"
+#include "news/FeedCache.h"
 #include "news/NewsGrabber.h"
 #include "news/Views.h"
 #include "news/Services.h"
@@ -364,4 +367,109 @@ TEST_F(WinEngine, CancelBreaksABlockedReadOff) {
     EXPECT_EQ(download.get(), DownloadResult::BodyFailed);
     // Well before the service would have ended the stall.
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+}
+
+namespace {
+
+struct Answer {
+    DownloadResult result;
+    HttpResponse response;
+    std::string body;
+};
+
+Answer Get(const std::string& url, std::vector<std::pair<CString, CString>> headers) {
+    Answer answer;
+    answer.result = DownloadUrl(
+        HttpRequest{url.c_str(), std::move(headers)},
+        [&answer](const char* data, size_t length) {
+            answer.body.append(data, length);
+            return true;
+        },
+        &answer.response);
+    return answer;
+}
+
+}  // namespace
+
+TEST_F(WinEngine, ConditionalRequestsGetTheirStatusPastWinInetsCache) {
+    const std::string news = News();
+    ASSERT_FALSE(news.empty()) << "the local news service is not running";
+    const char tag[] = "\"vantrel-etag-1\"";
+    const char date[] = "Fri, 12 Dec 2008 06:30:00 GMT";
+    // The page allows caching for an hour; an address-only download first,
+    // which may leave it in WinINet's cache.
+    std::string plain;
+    EXPECT_EQ(DownloadUrl((news + "/fault/etag").c_str(),
+                          [&plain](const char* data, size_t length) {
+                              plain.append(data, length);
+                              return true;
+                          }),
+              DownloadResult::Complete);
+    EXPECT_EQ(plain, "<p>\xE6\x9C\x89\xE6\x95\x88\xE8\xB4\x9F\xE8\xBD\xBD etag</p>\n");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<CString, CString>> headers;
+        int status;
+    };
+    const Case cases[] = {
+        {"unconditional", {}, 200},
+        {"matching tag", {{"If-None-Match", tag}}, 304},
+        {"other tag", {{"If-None-Match", "\"old\""}}, 200},
+        {"matching date", {{"If-Modified-Since", date}}, 304},
+    };
+    for (const Case& c : cases) {
+        for (int round = 0; round < 2; ++round) {
+            const Answer got = Get(news + "/fault/etag", c.headers);
+            EXPECT_EQ(got.result, DownloadResult::Complete) << c.name;
+            EXPECT_EQ(got.response.status, c.status) << c.name;
+            EXPECT_EQ(got.response.etag.str(), tag) << c.name;
+            EXPECT_EQ(got.response.lastModified.str(), date) << c.name;
+            EXPECT_EQ(got.body, c.status == 200 ? plain : std::string()) << c.name;
+            if (c.status == 200) {
+                EXPECT_EQ(got.response.charset.str(), "utf-8") << c.name;
+            }
+        }
+    }
+    const Answer missing = Get(news + "/fault/404", {});
+    EXPECT_EQ(missing.result, DownloadResult::Complete);
+    EXPECT_EQ(missing.response.status, 404);
+    EXPECT_EQ(missing.response.charset.str(), "gbk");
+    const Answer moved = Get(news + "/fault/redirect", {{"If-None-Match", tag}});
+    EXPECT_EQ(moved.response.status, 200);
+    EXPECT_NE(moved.body.find("/fault/target"), std::string::npos);
+    EXPECT_EQ(Get("http://127.0.0.1:1/", {}).response.status, 0);
+}
+
+TEST_F(WinEngine, SourcesCacheAndFoldersOnWindows) {
+    // Notepad's GBK read as code page 936, whatever the ANSI code page.
+    EXPECT_EQ(codepage::GbkToUtf8("\xD0\xC2\xCE\xC5 a", 6), "\xE6\x96\xB0\xE9\x97\xBB a");
+    const std::string cacheDir = UserCacheDirectory().str();
+    const std::string configDir = UserConfigDirectory().str();
+    EXPECT_NE(cacheDir.find(":\\"), std::string::npos) << cacheDir;
+    EXPECT_EQ(cacheDir.substr(cacheDir.size() > 14 ? cacheDir.size() - 14 : 0), "\\Vantrel\\cache");
+    EXPECT_EQ(configDir.substr(configDir.size() > 8 ? configDir.size() - 8 : 0), "\\Vantrel");
+    EXPECT_NE(cacheDir.substr(0, cacheDir.size() - 14), configDir.substr(0, configDir.size() - 8))
+        << "local and roaming application data differ";
+
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string dir = std::string(temp) + "vantrel-win-cache\\deeper";
+    FeedCache cache(dir.c_str(), 4000);
+    CachedDocument document{"https://a.example/rss", std::string(1500, 'a'), "\"t\"", "", "gbk", 100};
+    ASSERT_TRUE(cache.Store(document, nullptr));
+    document.url = "https://b.example/rss";
+    document.fetchedAt = 200;
+    ASSERT_TRUE(cache.Store(document, nullptr));
+    document.url = "https://c.example/rss";
+    document.fetchedAt = 300;
+    ASSERT_TRUE(cache.Store(document, nullptr));
+    CachedDocument loaded;
+    EXPECT_FALSE(cache.Load("https://a.example/rss", &loaded)) << "the oldest goes";
+    ASSERT_TRUE(cache.Load("https://c.example/rss", &loaded));
+    EXPECT_EQ(loaded.body, document.body);
+    EXPECT_EQ(loaded.etag, "\"t\"");
+    EXPECT_EQ(FilesInDirectory(dir.c_str()).size(), 2u);
+    for (const CString& name : FilesInDirectory(dir.c_str())) RemoveFile((dir + "\\" + name.str()).c_str());
+    RemoveDirectoryA(dir.c_str());
+    RemoveDirectoryA((std::string(temp) + "vantrel-win-cache").c_str());
 }

@@ -27,6 +27,10 @@ REDIRECT_BODY = (b"<html><head><title>302 Found</title></head><body>\n"
                  b"<p>The document has moved <a href=\"/fault/target\">here</a>.</p>\n"
                  b"</body></html>\n")
 STALL_ANNOUNCED = 1024
+# /fault/etag: one document with validators, cacheable, for conditional requests.
+ETAG = '"vantrel-etag-1"'
+ETAG_MODIFIED = "Fri, 12 Dec 2008 06:30:00 GMT"
+ETAG_BODY = "<p>\u6709\u6548\u8d1f\u8f7d etag</p>\n".encode("utf-8")
 POST_LIMIT = 1 << 20
 
 
@@ -220,6 +224,21 @@ class Handler(BaseHTTPRequestHandler):
             host = self.headers.get("Host") or "%s:%d" % self.server.server_address[:2]
             self._send(302, REDIRECT_BODY, headers=[("Location", "http://%s/fault/target" % host)],
                        head_only=head_only)
+        elif name == "etag":
+            # 304 when the request names the tag (or, without a tag, the date).
+            tag = self.headers.get("If-None-Match")
+            since = self.headers.get("If-Modified-Since")
+            fresh = tag == ETAG if tag is not None else since == ETAG_MODIFIED
+            self.send_response(304 if fresh else 200)
+            self.send_header("ETag", ETAG)
+            self.send_header("Last-Modified", ETAG_MODIFIED)
+            self.send_header("Cache-Control", "max-age=3600")
+            if not fresh:
+                self.send_header("Content-Type", "text/html; charset=UTF-8")
+                self.send_header("Content-Length", str(len(ETAG_BODY)))
+            self.end_headers()
+            if not fresh and not head_only:
+                self.wfile.write(ETAG_BODY)
         elif name == "cut":
             announced, sent = faults.cut()
             self._send(200, sent, length=announced, head_only=head_only)

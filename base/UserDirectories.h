@@ -1,0 +1,14 @@
+// The per-user folders the program keeps its own files in, without a
+// trailing separator; empty when the system names none. They are not
+// created here.
+#pragma once
+
+#include "base/String.h"
+
+// Downloaded copies that may be lost: %LOCALAPPDATA%\Vantrel\cache on
+// Windows, $XDG_CACHE_HOME/vantrel (or ~/.cache/vantrel) natively.
+CString UserCacheDirectory();
+
+// Settings the user edits: %APPDATA%\Vantrel on Windows,
+// $XDG_CONFIG_HOME/vantrel (or ~/.config/vantrel) natively.
+CString UserConfigDirectory();

@@ -1,0 +1,189 @@
+// A source's document through the cache: fresh copies, conditional
+// requests, and the cached copy when the download fails.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Internet.h"
+#include "news/FeedCache.h"
+#include "news/SourceFetch.h"
+#include "tests/unit/TestSupport.h"
+
+namespace {
+
+const char kFeed[] = "https://feed.test/rss.xml";
+const long long kMorning = 1229128200;  // 2008-12-13 08:30 in China (00:30 UTC)
+
+std::vector<std::string> Texts(const std::vector<CString>& messages) {
+    std::vector<std::string> texts;
+    for (const CString& message : messages) texts.push_back(message.str());
+    return texts;
+}
+
+class SourceFetchTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        cache = std::make_unique<FeedCache>((m_dir + "cache").c_str());
+    }
+    // The feed answered 200 with validators.
+    void ServeFeed(const std::string& body) {
+        Serve(kFeed, body);
+        HttpResponse answer;
+        answer.status = 200;
+        answer.etag = "\"v1\"";
+        answer.lastModified = "Sat, 13 Dec 2008 00:30:00 GMT";
+        answer.contentType = "application/rss+xml; Charset=\"GB2312\"";
+        Answer(kFeed, answer);
+    }
+    std::unique_ptr<FeedCache> cache;
+};
+
+}  // namespace
+
+TEST_F(SourceFetchTest, ANewDocumentIsStoredAndUsedWhileFresh) {
+    ServeFeed("<rss>first</rss>");
+    FetchedSource got = FetchSource(kFeed, 15, cache.get(), kMorning);
+    EXPECT_TRUE(got.ok);
+    EXPECT_FALSE(got.stale);
+    EXPECT_FALSE(got.fromCache);
+    EXPECT_EQ(got.body, "<rss>first</rss>");
+    EXPECT_EQ(got.charset, "gb2312");
+    EXPECT_EQ(got.fetchedAt, kMorning);
+    EXPECT_TRUE(got.messages.empty());
+    ASSERT_EQ(requestHeaders.size(), 1u);
+    EXPECT_TRUE(requestHeaders[0].empty()) << "nothing cached: an unconditional request";
+
+    // Within the refresh time: no request at all.
+    got = FetchSource(kFeed, 15, cache.get(), kMorning + 15 * 60 - 1);
+    EXPECT_TRUE(got.ok && got.fromCache && !got.stale);
+    EXPECT_EQ(got.body, "<rss>first</rss>");
+    EXPECT_EQ(got.charset, "gb2312");
+    EXPECT_EQ(requests.size(), 1u);
+
+    // Past it: asked again with the validators, and a changed document replaces the copy.
+    ServeFeed("<rss>second</rss>");
+    got = FetchSource(kFeed, 15, cache.get(), kMorning + 15 * 60);
+    EXPECT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requestHeaders[1],
+              (std::vector<std::string>{"If-None-Match: \"v1\"", "If-Modified-Since: Sat, 13 Dec 2008 00:30:00 GMT"}));
+    EXPECT_TRUE(got.ok && !got.fromCache);
+    EXPECT_EQ(got.body, "<rss>second</rss>");
+    CachedDocument stored;
+    ASSERT_TRUE(cache->Load(kFeed, &stored));
+    EXPECT_EQ(stored.body, "<rss>second</rss>");
+    EXPECT_EQ(stored.fetchedAt, kMorning + 15 * 60);
+
+    // A clock set back does not make the copy fresh.
+    FetchSource(kFeed, 15, cache.get(), kMorning);
+    EXPECT_EQ(requests.size(), 3u);
+}
+
+TEST_F(SourceFetchTest, AnUnchangedDocumentComesFromTheCacheWithANewTime) {
+    ServeFeed("<rss>first</rss>");
+    FetchSource(kFeed, 5, cache.get(), kMorning);
+    // The server says 304 with no body.
+    Serve(kFeed, "");
+    HttpResponse unchanged;
+    unchanged.status = 304;
+    Answer(kFeed, unchanged);
+    FetchedSource got = FetchSource(kFeed, 5, cache.get(), kMorning + 3600);
+    EXPECT_TRUE(got.ok);
+    EXPECT_FALSE(got.stale);
+    EXPECT_TRUE(got.fromCache);
+    EXPECT_EQ(got.body, "<rss>first</rss>");
+    EXPECT_EQ(got.charset, "gb2312");
+    EXPECT_EQ(got.fetchedAt, kMorning + 3600);
+    EXPECT_TRUE(got.messages.empty());
+    // The new time counts for freshness.
+    FetchSource(kFeed, 5, cache.get(), kMorning + 3600 + 60);
+    EXPECT_EQ(requests.size(), 2u);
+}
+
+TEST_F(SourceFetchTest, AFailedDownloadGivesTheStaleCopyWithoutAMessage) {
+    ServeFeed("<rss>first</rss>");
+    FetchSource(kFeed, 15, cache.get(), kMorning);
+    // Each case adds its fault to the feed; a later one wins over an earlier.
+    const struct {
+        const char* name;
+        std::function<void()> fault;
+    } cases[] = {
+        {"status 404", [this] {
+             HttpResponse answer;
+             answer.status = 404;
+             Answer(kFeed, answer);
+             Serve(kFeed, "<html>not found</html>");
+         }},
+        {"status 500", [this] {
+             HttpResponse answer;
+             answer.status = 500;
+             Answer(kFeed, answer);
+         }},
+        {"broken off", [this] { FailBody(kFeed, "<rss>hal"); }},
+        {"cannot open", [this] { FailOpen(kFeed); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fault();
+        const FetchedSource got = FetchSource(kFeed, 15, cache.get(), kMorning + 86400);
+        EXPECT_TRUE(got.ok);
+        EXPECT_TRUE(got.stale);
+        EXPECT_TRUE(got.fromCache);
+        EXPECT_EQ(got.body, "<rss>first</rss>");
+        EXPECT_EQ(got.fetchedAt, kMorning);
+        EXPECT_TRUE(got.messages.empty());
+    }
+    CachedDocument stored;
+    ASSERT_TRUE(cache->Load(kFeed, &stored));
+    EXPECT_EQ(stored.fetchedAt, kMorning) << "a failure leaves the copy as it was";
+}
+
+TEST_F(SourceFetchTest, AFailureWithoutACopyGivesTheUsualMessages) {
+    const std::vector<std::string> failure = {"CInternetException", "fail"};
+    FailOpen("https://down.test/");
+    for (FeedCache* used : {cache.get(), static_cast<FeedCache*>(nullptr)}) {
+        const FetchedSource got = FetchSource("https://down.test/", 15, used, kMorning);
+        EXPECT_FALSE(got.ok);
+        EXPECT_FALSE(got.stale);
+        EXPECT_TRUE(got.body.empty());
+        EXPECT_EQ(Texts(got.messages), failure);
+    }
+    // A 304 the cache cannot answer is a failure too.
+    Serve("https://odd.test/", "");
+    HttpResponse unchanged;
+    unchanged.status = 304;
+    Answer("https://odd.test/", unchanged);
+    EXPECT_EQ(Texts(FetchSource("https://odd.test/", 15, cache.get(), kMorning).messages), failure);
+    EXPECT_TRUE(messages.empty()) << "nothing is shown directly";
+}
+
+TEST_F(SourceFetchTest, ACancelledThreadAsksNothing) {
+    ServeFeed("<rss>first</rss>");
+    DownloadCancel cancel;
+    cancel.Cancel();
+    const ScopedDownloadCancel bind(cancel);
+    const FetchedSource got = FetchSource(kFeed, 15, cache.get(), kMorning);
+    EXPECT_FALSE(got.ok);
+    EXPECT_TRUE(requests.empty());
+}
+
+TEST(StaleNotice, GivesTheTimeInChina) {
+    struct Case {
+        long long fetchedAt;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {kMorning, "更新失败，以下是 12月13日 08:30 取得的新闻"},
+        {1230767999, "更新失败，以下是 1月1日 07:59 取得的新闻"},   // 2008-12-31 23:59:59 UTC
+        {1204272000, "更新失败，以下是 2月29日 16:00 取得的新闻"},  // 2008-02-29 08:00 UTC
+        {0, "更新失败，以下是 1月1日 08:00 取得的新闻"},
+    };
+    // Whatever the machine's zone says.
+    ::setenv("TZ", "America/New_York", 1);
+    for (const Case& c : cases) EXPECT_EQ(StaleNotice(c.fetchedAt).str(), c.notice) << c.fetchedAt;
+    ::unsetenv("TZ");
+}
