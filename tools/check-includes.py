@@ -13,13 +13,14 @@ import sys
 # Each library and the libraries (folders) its files may include.
 ALLOWED = {
     "base": {"base"},
+    "feed": {"base", "feed"},
     "search": {"base", "search"},
-    "news": {"base", "search", "news", "res"},
+    "news": {"base", "search", "news", "res", "feed"},
     "wnd": {"base", "wnd"},
     "ui/html": {"base", "wnd", "ui/html"},
-    "ui": {"base", "search", "news", "wnd", "ui/html", "ui", "res"},
-    "app": {"base", "search", "news", "wnd", "ui/html", "ui", "skin", "app", "res"},
-    "cli": {"base", "search", "news", "cli"},
+    "ui": {"base", "search", "news", "wnd", "ui/html", "ui", "res", "feed"},
+    "app": {"base", "search", "news", "wnd", "ui/html", "ui", "skin", "app", "res", "feed"},
+    "cli": {"base", "search", "news", "cli", "feed"},
     "skin": {"skin"},
 }
 # The portable part of the HTML view: model and layout on base alone.
@@ -28,7 +29,7 @@ PORTABLE_HTML_ALLOWED = {"base", "ui/html"}
 # Code that builds and runs without Windows: no Windows header at all, and
 # none of base's Windows implementations.
 PORTABLE = [
-    re.compile(r"^(base|search|news)/[^/]+\.(h|cpp)$"),
+    re.compile(r"^(base|search|news|feed)/[^/]+\.(h|cpp)$"),
     re.compile(r"^base/posix/"),
     PORTABLE_HTML,
 ]
