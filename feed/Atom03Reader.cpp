@@ -41,7 +41,7 @@ public:
         pugi::xml_node summary = xml::Child(entry, ns, "summary");
         if (!summary) summary = xml::Child(entry, ns, "content");
         out.description = Content(summary);
-        out.published = FirstDate(entry, {{ns, "issued"}, {ns, "modified"}, {ns, "created"}});
+        out.published = FirstDate({xml::Child(entry, ns, "issued"), xml::Child(entry, ns, "modified"), xml::Child(entry, ns, "created")});
         out.link = atom::AlternateLink(entry, ns, baseUrl);
         return out;
     }

@@ -38,7 +38,7 @@ public:
         if (!summary) summary = xml::Child(entry, ns, "content");
         out.description = TextConstruct(summary);
         out.source = TextConstruct(xml::Child(xml::Child(entry, ns, "source"), ns, "title"));
-        out.published = FirstDate(entry, {{ns, "published"}, {ns, "updated"}});
+        out.published = FirstDate({xml::Child(entry, ns, "published"), xml::Child(entry, ns, "updated")});
         out.link = atom::AlternateLink(entry, ns, baseUrl);
         return out;
     }

@@ -6,10 +6,8 @@
 
 namespace feed {
 
-std::optional<long long> FirstDate(pugi::xml_node parent,
-                                   std::initializer_list<std::pair<std::string_view, std::string_view>> names) {
-    for (const auto& [ns, local] : names) {
-        const pugi::xml_node element = xml::Child(parent, ns, local);
+std::optional<long long> FirstDate(std::initializer_list<pugi::xml_node> elements) {
+    for (const pugi::xml_node element : elements) {
         if (!element) continue;
         const std::optional<long long> date = ParseFeedDate(Decoded(xml::RawText(element)));
         if (date) return date;

@@ -32,7 +32,7 @@ const FeedReader& RdfReader();     // RSS 1.0 and 0.90 (RDF)
 const FeedReader& Atom10Reader();  // Atom 1.0
 const FeedReader& Atom03Reader();  // Atom 0.3
 
-// The first of a list of date elements that reads as a date.
-std::optional<long long> FirstDate(pugi::xml_node parent, std::initializer_list<std::pair<std::string_view, std::string_view>> names);
+// The first of the elements that reads as a date.
+std::optional<long long> FirstDate(std::initializer_list<pugi::xml_node> elements);
 
 }  // namespace feed

@@ -21,7 +21,8 @@ std::string Cleaned(std::string_view reference) {
         // the address: it goes whole.
         size_t run = i;
         bool lineBreak = false;
-        while (run < end && IsAsciiBlank(reference[run])) lineBreak = lineBreak || reference[run] == '\n' || reference[run] == '\r', ++run;
+        for (; run < end && IsAsciiBlank(reference[run]); ++run)
+            if (reference[run] == '\n' || reference[run] == '\r') lineBreak = true;
         if (lineBreak) {
             i = run - 1;
             continue;

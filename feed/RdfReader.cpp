@@ -40,7 +40,7 @@ public:
         if (!description) description = xml::Child(item, xml::kContent, "encoded");
         out.description = PlainText(xml::RawText(description), true);
         out.source = PlainText(xml::RawText(xml::Child(item, xml::kDublinCore, "source")), true);
-        out.published = FirstDate(item, {{xml::kDublinCore, "date"}});
+        out.published = FirstDate({xml::Child(item, xml::kDublinCore, "date")});
         const std::string base = xml::BaseOf(item, baseUrl);
         out.link = ResolveLink(base, Decoded(xml::RawText(xml::Child(item, ns, "link"))));
         if (out.link.empty()) out.link = ResolveLink(base, xml::Attribute(item, "rdf:about"));

@@ -12,12 +12,11 @@ namespace {
 class Rss : public FeedReader {
 public:
     bool Reads(pugi::xml_node root) const override {
-        const xml::Name name = xml::NameOf(root);
-        return name.local == "rss" && name.ns.empty();
+        return xml::NameOf(root).local == "rss";
     }
 
     std::string Title(pugi::xml_node root) const override {
-        return PlainText(xml::RawText(xml::Child(Channel(root), "", "title")), true);
+        return PlainText(xml::RawText(xml::Unprefixed(Channel(root), "title")), true);
     }
 
     std::vector<pugi::xml_node> Items(pugi::xml_node root) const override {
@@ -31,16 +30,16 @@ public:
 
     FeedItem Item(pugi::xml_node item, const std::string& baseUrl) const override {
         FeedItem out;
-        out.title = PlainText(xml::RawText(xml::Child(item, "", "title")), true);
-        pugi::xml_node description = xml::Child(item, "", "description");
+        out.title = PlainText(xml::RawText(xml::Unprefixed(item, "title")), true);
+        pugi::xml_node description = xml::Unprefixed(item, "description");
         if (!description) description = xml::Child(item, xml::kContent, "encoded");
         out.description = PlainText(xml::RawText(description), true);
-        out.source = PlainText(xml::RawText(xml::Child(item, "", "source")), true);
-        out.published = FirstDate(item, {{"", "pubDate"}, {xml::kDublinCore, "date"}});
+        out.source = PlainText(xml::RawText(xml::Unprefixed(item, "source")), true);
+        out.published = FirstDate({xml::Unprefixed(item, "pubDate"), xml::Child(item, xml::kDublinCore, "date")});
         const std::string base = xml::BaseOf(item, baseUrl);
-        out.link = ResolveLink(base, Decoded(xml::RawText(xml::Child(item, "", "link"))));
+        out.link = ResolveLink(base, Decoded(xml::RawText(xml::Unprefixed(item, "link"))));
         if (out.link.empty()) {
-            const pugi::xml_node guid = xml::Child(item, "", "guid");
+            const pugi::xml_node guid = xml::Unprefixed(item, "guid");
             if (guid && xml::Attribute(guid, "isPermaLink") != "false")
                 out.link = ResolveLink(base, Decoded(xml::RawText(guid)));
         }
@@ -48,7 +47,7 @@ public:
     }
 
 private:
-    static pugi::xml_node Channel(pugi::xml_node root) { return xml::Child(root, "", "channel"); }
+    static pugi::xml_node Channel(pugi::xml_node root) { return xml::Unprefixed(root, "channel"); }
 };
 
 }  // namespace

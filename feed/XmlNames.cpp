@@ -49,6 +49,12 @@ pugi::xml_node Child(pugi::xml_node parent, std::string_view ns, std::string_vie
     return pugi::xml_node();
 }
 
+pugi::xml_node Unprefixed(pugi::xml_node parent, std::string_view local) {
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && local == child.name()) return child;
+    return pugi::xml_node();
+}
+
 std::string RawText(pugi::xml_node element) {
     std::string out;
     AppendRaw(element, &out);
