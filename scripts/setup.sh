@@ -38,3 +38,21 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
   fi
   localedef -i zh_CN -f UTF-8 zh_CN.UTF-8
 fi
+
+# pugixml (MIT), the feed reader's XML parser, built from Debian's source
+# package into .deps/ of the checkout (git-ignored).
+root="$(cd "$(dirname "$0")/.." && pwd)"
+if ! ls "$root"/.deps/pugixml-*/src/pugixml.cpp >/dev/null 2>&1; then
+  if [ "$(id -u)" -ne 0 ] && ! grep -rqs '^Types: deb-src' /etc/apt/sources.list.d/; then
+    echo "setup: no deb-src line for pugixml's source (run as root to add one)" >&2
+    exit 1
+  fi
+  sources=/etc/apt/sources.list.d/debian-src.sources
+  if [ ! -f "$sources" ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > "$sources"
+    apt-get update -qq
+  fi
+  command -v dpkg-source >/dev/null || apt-get install -y -qq dpkg-dev >/dev/null
+  mkdir -p "$root/.deps"
+  (cd "$root/.deps" && apt-get source -qq pugixml >/dev/null)
+fi

@@ -14,13 +14,14 @@ import sys
 # Each library and the libraries (folders) its files may include.
 ALLOWED = {
     "base": {"base"},
+    "feed": {"base", "feed"},
     "search": {"base", "search"},
-    "news": {"base", "search", "news"},
+    "news": {"base", "search", "news", "feed"},
     "wnd": {"base", "wnd"},
     "html": {"base", "wnd", "html"},
-    "ui": {"base", "search", "news", "wnd", "html", "ui", "res"},
-    "app": {"base", "search", "news", "wnd", "html", "ui", "skin", "app", "res"},
-    "cli": {"base", "search", "news", "cli"},
+    "ui": {"base", "search", "news", "wnd", "html", "ui", "res", "feed"},
+    "app": {"base", "search", "news", "wnd", "html", "ui", "skin", "app", "res", "feed"},
+    "cli": {"base", "search", "news", "cli", "feed"},
     "skin": {"skin"},
 }
 # The portable part of the HTML view: model and layout on base alone.
@@ -29,7 +30,7 @@ PORTABLE_HTML_ALLOWED = {"base", "html"}
 # Code that builds and runs without Windows: no Windows header at all, and
 # none of base's Windows implementations.
 PORTABLE = [
-    re.compile(r"^(base|search|news)/[^/]+\.(h|cpp)$"),
+    re.compile(r"^(base|search|news|feed)/[^/]+\.(h|cpp)$"),
     re.compile(r"^base/posix/"),
     PORTABLE_HTML,
 ]

@@ -1,0 +1,57 @@
+// Atom 0.3: <feed version="0.3" xmlns="http://purl.org/atom/ns#">; content
+// says by mode="escaped|xml|base64" and its MIME type whether it carries
+// markup; dates are issued, modified and created.
+#include "feed/AtomCommon.h"
+#include "feed/FeedReader.h"
+#include "feed/FeedText.h"
+#include "feed/XmlNames.h"
+
+namespace feed {
+
+namespace {
+
+std::string Content(pugi::xml_node element) {
+    const std::string mode = xml::Attribute(element, "mode");
+    if (mode == "base64") return std::string();
+    const std::string type = xml::Attribute(element, "type");
+    const bool markup = mode == "escaped" || mode == "xml" || type.find("html") != std::string::npos;
+    return PlainText(xml::RawText(element), markup);
+}
+
+class Atom03 : public FeedReader {
+public:
+    bool Reads(pugi::xml_node root) const override {
+        const xml::Name name = xml::NameOf(root);
+        return name.local == "feed" &&
+               (name.ns == xml::kAtom03 || (name.ns.empty() && xml::Attribute(root, "version") == "0.3"));
+    }
+
+    std::string Title(pugi::xml_node root) const override {
+        return Content(xml::Child(root, xml::NameOf(root).ns, "title"));
+    }
+
+    std::vector<pugi::xml_node> Items(pugi::xml_node root) const override {
+        return atom::Entries(root, xml::NameOf(root).ns);
+    }
+
+    FeedItem Item(pugi::xml_node entry, const std::string& baseUrl) const override {
+        const std::string_view ns = xml::NameOf(entry).ns;
+        FeedItem out;
+        out.title = Content(xml::Child(entry, ns, "title"));
+        pugi::xml_node summary = xml::Child(entry, ns, "summary");
+        if (!summary) summary = xml::Child(entry, ns, "content");
+        out.description = Content(summary);
+        out.published = FirstDate({xml::Child(entry, ns, "issued"), xml::Child(entry, ns, "modified"), xml::Child(entry, ns, "created")});
+        out.link = atom::AlternateLink(entry, ns, baseUrl);
+        return out;
+    }
+};
+
+}  // namespace
+
+const FeedReader& Atom03Reader() {
+    static const Atom03 reader;
+    return reader;
+}
+
+}  // namespace feed

@@ -1,0 +1,59 @@
+#include "feed/FeedCharset.h"
+
+#include <string_view>
+
+#include "base/Charset.h"
+
+namespace feed {
+
+namespace {
+
+// The encoding pseudo-attribute of an XML declaration at the start, or "".
+std::string DeclaredEncoding(std::string_view text) {
+    if (text.compare(0, 5, "<?xml") != 0) return std::string();
+    const size_t end = text.find("?>");
+    const std::string_view declaration = text.substr(0, end == std::string_view::npos ? 256 : end);
+    const size_t name = declaration.find("encoding");
+    if (name == std::string_view::npos) return std::string();
+    size_t at = name + 8;
+    while (at < declaration.size() && (declaration[at] == ' ' || declaration[at] == '=')) ++at;
+    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return std::string();
+    const char quote = declaration[at];
+    const size_t close = declaration.find(quote, at + 1);
+    if (close == std::string_view::npos) return std::string();
+    return std::string(declaration.substr(at + 1, close - at - 1));
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+}  // namespace
+
+std::string ChooseCharset(const char* data, size_t size, const std::string& httpCharset,
+                          const std::string& charsetOverride) {
+    if (charset::IsKnownLabel(charsetOverride)) return charsetOverride;
+    const std::string_view text(data, size);
+    if (StartsWith(text, "\xFF\xFE")) return "utf-16le";
+    if (StartsWith(text, "\xFE\xFF")) return "utf-16be";
+    if (charset::IsKnownLabel(httpCharset)) return httpCharset;
+    if (StartsWith(text, "\xEF\xBB\xBF")) return "utf-8";
+    const std::string declared = DeclaredEncoding(text);
+    if (charset::IsKnownLabel(declared)) return declared;
+    return "utf-8";
+}
+
+std::string FeedToUtf8(const char* data, size_t size, const std::string& httpCharset,
+                       const std::string& charsetOverride) {
+    std::string label = ChooseCharset(data, size, httpCharset, charsetOverride);
+    const bool overridden = charset::IsKnownLabel(charsetOverride);
+    // A UTF-8 byte order mark under another label is no text either.
+    if (!charset::IsUtf8Label(label) && size >= 3 && StartsWith(std::string_view(data, 3), "\xEF\xBB\xBF")) {
+        data += 3;
+        size -= 3;
+    }
+    if (charset::IsUtf8Label(label) && !overridden && !charset::IsValidUtf8(data, size)) label = "gbk";
+    std::string utf8;
+    charset::DecodeToUtf8(label, data, size, &utf8);
+    return utf8;
+}
+
+}  // namespace feed

@@ -1,0 +1,38 @@
+// One reader per feed format, all behind one interface; ReadFeed picks the
+// reader by the document's root element and its namespace.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "feed/FeedItem.h"
+
+namespace feed {
+
+class FeedReader {
+public:
+    virtual ~FeedReader() = default;
+    // Whether the document whose root element this is has the reader's format.
+    virtual bool Reads(pugi::xml_node root) const = 0;
+    virtual std::string Title(pugi::xml_node root) const = 0;
+    // The item elements, in document order.
+    virtual std::vector<pugi::xml_node> Items(pugi::xml_node root) const = 0;
+    // baseUrl: the feed's address, which relative links resolve against.
+    virtual FeedItem Item(pugi::xml_node item, const std::string& baseUrl) const = 0;
+};
+
+const FeedReader& RssReader();     // RSS 0.9x and 2.0
+const FeedReader& RdfReader();     // RSS 1.0 and 0.90 (RDF)
+const FeedReader& Atom10Reader();  // Atom 1.0
+const FeedReader& Atom03Reader();  // Atom 0.3
+
+// The first of the elements that reads as a date.
+std::optional<long long> FirstDate(std::initializer_list<pugi::xml_node> elements);
+
+}  // namespace feed

@@ -1,0 +1,16 @@
+// Addresses of feed links.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace feed {
+
+// reference resolved against base (both as a feed writes them, entities
+// already decoded): the absolute http or https address, blanks trimmed and
+// bytes that an address cannot hold percent-encoded; empty for any other
+// scheme (javascript:, file:, mailto: ...), for an empty reference, and for
+// a relative one without an http(s) base.
+std::string ResolveLink(std::string_view base, std::string_view reference);
+
+}  // namespace feed

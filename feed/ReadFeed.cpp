@@ -1,0 +1,66 @@
+#include "feed/ReadFeed.h"
+
+#include <pugixml.hpp>
+
+#include <string_view>
+
+#include "feed/FeedCharset.h"
+#include "feed/FeedReader.h"
+
+namespace {
+
+// No escape processing: pugixml would leave undeclared entities (&nbsp;)
+// alone but decode the rest, and the decoding must happen once, for all of
+// them, as HTML does it. pugixml never reads a DTD, so no entity is ever
+// expanded or fetched.
+const unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_cdata;
+
+constexpr const feed::FeedReader& (*kReaders[])() = {
+    feed::RssReader, feed::RdfReader, feed::Atom10Reader, feed::Atom03Reader,
+};
+
+// Whether the last item of a broken document ended before the fault: its
+// end tag lies between its start and the place the parser stopped.
+bool EndedBeforeFault(const std::string& text, pugi::xml_node item, ptrdiff_t fault) {
+    if (item.next_sibling()) return true;
+    const ptrdiff_t start = item.offset_debug();
+    if (start < 0 || fault <= start || static_cast<size_t>(fault) > text.size()) return false;
+    const std::string endTag = std::string("</") + item.name();
+    const size_t found = std::string_view(text).substr(0, static_cast<size_t>(fault)).find(endTag, static_cast<size_t>(start));
+    return found != std::string_view::npos;
+}
+
+}  // namespace
+
+Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
+    Feed feed;
+    feed.status = FeedStatus::Unreadable;
+    if (!data || size == 0) return feed;
+    const std::string text = feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride);
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    const pugi::xml_node root = document.document_element();
+    if (!root) return feed;
+    const feed::FeedReader* reader = nullptr;
+    for (const auto readerOf : kReaders)
+        if (!reader && readerOf().Reads(root)) reader = &readerOf();
+    if (!reader) {
+        feed.status = FeedStatus::NotAFeed;
+        return feed;
+    }
+    feed.title = reader->Title(root);
+    std::vector<pugi::xml_node> items = reader->Items(root);
+    const bool whole = parsed.status == pugi::status_ok;
+    if (!whole && !items.empty() && !EndedBeforeFault(text, items.back(), parsed.offset)) items.pop_back();
+    feed.items.reserve(items.size());
+    for (const pugi::xml_node item : items) {
+        FeedItem read = reader->Item(item, options.baseUrl);
+        if (read.title.empty() && read.link.empty() && read.description.empty()) continue;
+        feed.items.push_back(std::move(read));
+    }
+    if (whole)
+        feed.status = feed.items.empty() ? FeedStatus::Empty : FeedStatus::Complete;
+    else
+        feed.status = feed.items.empty() ? FeedStatus::Unreadable : FeedStatus::Partial;
+    return feed;
+}

@@ -1,0 +1,19 @@
+// A feed document's bytes read into its items, whatever its format.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "feed/FeedItem.h"
+
+struct FeedReadOptions {
+    std::string httpCharset;      // from Content-Type
+    std::string charsetOverride;  // from the sources file, wins
+    std::string baseUrl;          // the feed's address
+};
+
+// RSS 0.9x/2.0, RSS 1.0 (RDF), Atom 1.0 and 0.3, told apart by the root
+// element and its namespace. The bytes are decoded to UTF-8 first (see
+// FeedCharset.h). A document cut short or broken keeps the items that ended
+// before the fault (Partial); HTML or other XML is NotAFeed.
+Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options);

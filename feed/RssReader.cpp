@@ -1,0 +1,60 @@
+// RSS 0.91, 0.92 and 2.0: <rss><channel><item>, the item's elements
+// without a namespace, Dublin Core's date and the content module beside them.
+#include "feed/FeedReader.h"
+#include "feed/FeedText.h"
+#include "feed/FeedUrl.h"
+#include "feed/XmlNames.h"
+
+namespace feed {
+
+namespace {
+
+class Rss : public FeedReader {
+public:
+    bool Reads(pugi::xml_node root) const override {
+        return xml::NameOf(root).local == "rss";
+    }
+
+    std::string Title(pugi::xml_node root) const override {
+        return PlainText(xml::RawText(xml::Unprefixed(Channel(root), "title")), true);
+    }
+
+    std::vector<pugi::xml_node> Items(pugi::xml_node root) const override {
+        std::vector<pugi::xml_node> items;
+        // Some 0.9x feeds put items beside the channel.
+        for (const pugi::xml_node parent : {Channel(root), root})
+            for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+                if (child.type() == pugi::node_element && std::string_view(child.name()) == "item") items.push_back(child);
+        return items;
+    }
+
+    FeedItem Item(pugi::xml_node item, const std::string& baseUrl) const override {
+        FeedItem out;
+        out.title = PlainText(xml::RawText(xml::Unprefixed(item, "title")), true);
+        pugi::xml_node description = xml::Unprefixed(item, "description");
+        if (!description) description = xml::Child(item, xml::kContent, "encoded");
+        out.description = PlainText(xml::RawText(description), true);
+        out.source = PlainText(xml::RawText(xml::Unprefixed(item, "source")), true);
+        out.published = FirstDate({xml::Unprefixed(item, "pubDate"), xml::Child(item, xml::kDublinCore, "date")});
+        const std::string base = xml::BaseOf(item, baseUrl);
+        out.link = ResolveLink(base, Decoded(xml::RawText(xml::Unprefixed(item, "link"))));
+        if (out.link.empty()) {
+            const pugi::xml_node guid = xml::Unprefixed(item, "guid");
+            if (guid && xml::Attribute(guid, "isPermaLink") != "false")
+                out.link = ResolveLink(base, Decoded(xml::RawText(guid)));
+        }
+        return out;
+    }
+
+private:
+    static pugi::xml_node Channel(pugi::xml_node root) { return xml::Unprefixed(root, "channel"); }
+};
+
+}  // namespace
+
+const FeedReader& RssReader() {
+    static const Rss reader;
+    return reader;
+}
+
+}  // namespace feed

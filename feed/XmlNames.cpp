@@ -1,0 +1,78 @@
+#include "feed/XmlNames.h"
+
+#include <cstring>
+
+#include "feed/FeedText.h"
+#include "feed/FeedUrl.h"
+
+namespace feed::xml {
+
+namespace {
+
+std::string_view NamespaceOf(pugi::xml_node element, std::string_view prefix) {
+    std::string attribute = prefix.empty() ? "xmlns" : "xmlns:" + std::string(prefix);
+    for (pugi::xml_node node = element; node.type() == pugi::node_element; node = node.parent()) {
+        const pugi::xml_attribute declared = node.attribute(attribute.c_str());
+        if (declared) return declared.value();
+    }
+    return std::string_view();
+}
+
+void AppendRaw(pugi::xml_node element, std::string* out) {
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            out->append(child.value());
+        } else if (child.type() == pugi::node_element) {
+            const std::string_view local = NameOf(child).local;
+            if (local == "script" || local == "style") continue;
+            if (local == "br" || local == "p" || local == "div") *out += ' ';
+            AppendRaw(child, out);
+        }
+    }
+}
+
+}  // namespace
+
+Name NameOf(pugi::xml_node element) {
+    const std::string_view qualified = element.name();
+    const size_t colon = qualified.find(':');
+    if (colon == std::string_view::npos) return {NamespaceOf(element, std::string_view()), qualified};
+    return {NamespaceOf(element, qualified.substr(0, colon)), qualified.substr(colon + 1)};
+}
+
+pugi::xml_node Child(pugi::xml_node parent, std::string_view ns, std::string_view local) {
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        const Name name = NameOf(child);
+        if (name.local == local && name.ns == ns) return child;
+    }
+    return pugi::xml_node();
+}
+
+pugi::xml_node Unprefixed(pugi::xml_node parent, std::string_view local) {
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && local == child.name()) return child;
+    return pugi::xml_node();
+}
+
+std::string RawText(pugi::xml_node element) {
+    std::string out;
+    AppendRaw(element, &out);
+    return out;
+}
+
+std::string Attribute(pugi::xml_node element, const char* name) {
+    const pugi::xml_attribute attribute = element.attribute(name);
+    return attribute ? Decoded(attribute.value()) : std::string();
+}
+
+std::string BaseOf(pugi::xml_node element, const std::string& documentBase) {
+    if (element.type() != pugi::node_element) return documentBase;
+    std::string base = BaseOf(element.parent(), documentBase);
+    const std::string own = Attribute(element, "xml:base");
+    if (own.empty()) return base;
+    const std::string resolved = ResolveLink(base, own);
+    return resolved.empty() ? base : resolved;
+}
+
+}  // namespace feed::xml

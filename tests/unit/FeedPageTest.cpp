@@ -1,0 +1,137 @@
+// Merging feeds, the page file a feed view writes, and the status messages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/Charset.h"
+#include "base/File.h"
+#include "feed/FeedMerge.h"
+#include "feed/FeedMessages.h"
+#include "feed/FeedPage.h"
+#include "tests/unit/TestSupport.h"
+
+namespace {
+
+FeedItem Item(const std::string& title, const std::string& link, std::optional<long long> published = std::nullopt,
+              const std::string& source = "") {
+    FeedItem item;
+    item.title = title;
+    item.link = link;
+    item.published = published;
+    item.source = source;
+    return item;
+}
+
+std::vector<std::string> Titles(const std::vector<FeedItem>& items) {
+    std::vector<std::string> titles;
+    for (const FeedItem& item : items) titles.push_back(item.title);
+    return titles;
+}
+
+}  // namespace
+
+TEST(FeedMerge, NewestFirstOnePerLinkUndatedKeepPlace) {
+    const std::vector<std::vector<FeedItem>> feeds = {
+        {Item("a-lead", "http://a/0"), Item("a5", "http://a/5", 500), Item("a-after5", "http://a/u"), Item("a1", "http://a/1", 100)},
+        {Item("b4", "http://b/4", 400), Item("b-dup-a5", "http://a/5", 450), Item("b-same-story", "http://b/other", 500),
+         Item("b-nolink", "", 300), Item("b-nolink2", "", 300)},
+        {Item("c-undated1", "http://c/1"), Item("c-undated2", "http://c/2")},
+    };
+    const std::vector<std::string> expected = {
+        "a-lead", "a5", "a-after5", "b-same-story", "b4", "b-nolink", "b-nolink2", "a1", "c-undated1", "c-undated2",
+    };
+    EXPECT_EQ(Titles(MergeFeeds(feeds)), expected);
+    // The newer of two items with one link stays, whichever feed has it.
+    const std::vector<std::vector<FeedItem>> swapped = {{Item("old", "http://x/1", 100)}, {Item("new", "http://x/1", 200)}};
+    EXPECT_EQ(Titles(MergeFeeds(swapped)), std::vector<std::string>{"new"});
+    EXPECT_TRUE(MergeFeeds({}).empty());
+}
+
+TEST(FeedPage, Layout) {
+    FeedPageLayout layout;
+    layout.header = "<p><font size=\"3\" color=\"red\">目前最新闻</font></p>";
+    layout.notice = "更新失败，以下是 12月13日 08:30 取得的新闻 <x>";
+    const std::vector<FeedItem> items = {
+        Item(u8"朱镕基 & <谈话> \"喆\"", "http://a.example/1?x=1&y=\"2\"", 1797121800, u8"新华社"),
+        Item(u8"无链接 😀 ₩", "", std::nullopt, ""),
+        Item("", "http://a.example/3"),
+        Item("beyond the limit", "http://a.example/4"),
+    };
+    layout.itemLimit = 3;
+    const std::string page = Bytes(FeedPageText(layout, items));
+    const std::string expected = std::string("<!-- saved from url=(0014)about:internet -->\r\n") +
+        "<p><font size=\"3\" color=\"red\">目前最新闻</font></p>\r\n"
+        "<p><font size=\"2\" color=\"#C00000\">更新失败，以下是 12月13日 08:30 取得的新闻 &lt;x&gt;</font></p>\r\n"
+        "<a href=\"http://a.example/1?x=1&amp;y=&quot;2&quot;\" target=\"_blank\">朱镕基 &amp; &lt;谈话&gt; &quot;喆&quot;</a>"
+        " <font size=\"2\" color=\"gray\">新华社 2026-12-13 08:30</font><p>\r\n"
+        "无链接 &#128512; &#8361;<p>\r\n"
+        "<a href=\"http://a.example/3\" target=\"_blank\">http://a.example/3</a><p>\r\n";
+    EXPECT_EQ(page, expected);
+
+    layout.itemLimit = 0;
+    layout.notice = "";
+    const std::string all = Bytes(FeedPageText(layout, items));
+    EXPECT_NE(all.find("beyond the limit"), std::string::npos);
+    EXPECT_EQ(all.find("C00000"), std::string::npos);
+}
+
+TEST(FeedPage, WritesThroughReplacementFile) {
+    const std::string dir = ::testing::TempDir() + "feedpage";
+    ASSERT_TRUE(MakeDirectories(dir.c_str()));
+    FeedPageLayout layout;
+    layout.header = "<p>h</p>";
+    const std::vector<FeedItem> items = {Item("t", "http://a.example/1")};
+    CString error;
+    ASSERT_TRUE(WriteFeedPage((dir + "/page.htm").c_str(), layout, items, &error));
+    EXPECT_EQ(ReadWholeFile(dir + "/page.htm"), Bytes(FeedPageText(layout, items)));
+    EXPECT_FALSE(WriteFeedPage((dir + "/missing/page.htm").c_str(), layout, items, &error));
+    EXPECT_FALSE(error.IsEmpty());
+}
+
+TEST(FeedMessages, OnePerProblem) {
+    const CString address = "http://feed.example/rss";
+    EXPECT_TRUE(FeedProblemMessage(FeedStatus::Complete, address).IsEmpty());
+    EXPECT_EQ(FeedProblemMessage(FeedStatus::NotAFeed, address), CString("新闻源不是 RSS 或 Atom 文档：") + address);
+    EXPECT_EQ(FeedProblemMessage(FeedStatus::Partial, address), CString("新闻源的文档不完整，只显示了出错之前的新闻：") + address);
+    EXPECT_EQ(FeedProblemMessage(FeedStatus::Empty, address), CString("新闻源没有新闻：") + address);
+    EXPECT_EQ(FeedProblemMessage(FeedStatus::Unreadable, address), CString("新闻源的文档无法读取：") + address);
+}
+
+TEST(Charset, DecodeToUtf8) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"gb2312", "\xD6\xEC\xE9\x46\xBB\xF9", u8"朱镕基"},
+        {" \"GBK\" ", "\x86\xB4", u8"喆"},
+        {"x-gbk", "a\x81", u8"a\uFFFD"},                   // cut short at the end
+        {"cp936", "\xFF\xFFz", u8"\uFFFD\uFFFDz"},         // invalid, then on
+        {"big5", "\xA5\x78\xC6\x57", u8"台灣"},
+        {"gb18030", "\x95\x32\x82\x36", u8"𠀀"},
+        {"utf-8", "\xEF\xBB\xBF" "a\xE4\xB8\xAD\xC0\x80\xED\xA0\x80", u8"a中\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"utf-16le", std::string("\xFF\xFE\x2D\x4E\x3D\xD8\x00\xDE", 8), u8"中😀"},
+        {"utf-16be", std::string("\x4E\x2D\xD8\x00", 4), u8"中\uFFFD"},
+        {"iso-8859-1", "caf\xE9 \x80", u8"café €"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::string utf8 = "untouched";
+        ASSERT_TRUE(charset::DecodeToUtf8(c.label, c.bytes.data(), c.bytes.size(), &utf8));
+        EXPECT_EQ(utf8, c.utf8);
+    }
+    std::string utf8 = "untouched";
+    EXPECT_FALSE(charset::DecodeToUtf8("x-no-such-set", "a", 1, &utf8));
+    EXPECT_EQ(utf8, "untouched");
+    EXPECT_FALSE(charset::DecodeToUtf8("", "a", 1, &utf8));
+}
+
+TEST(Charset, Utf8ToGbkHtml) {
+    EXPECT_EQ(Bytes(charset::Utf8ToGbkHtml(u8"朱镕基 <a href=\"x\">&'")), "朱镕基 &lt;a href=&quot;x&quot;&gt;&amp;&#39;");
+    EXPECT_EQ(Bytes(charset::Utf8ToGbkHtml(u8"\U0001F600\u20A9ü中")), "&#128512;&#8361;ü中");
+    EXPECT_EQ(Bytes(charset::Utf8ToGbkHtml("plain ascii")), "plain ascii");
+    EXPECT_EQ(Bytes(charset::Utf8ToGbkHtml("bad \xFF byte")), "bad &#65533; byte");
+    EXPECT_EQ(Bytes(charset::Utf8ToGbkWithReferences(u8"<b>中</b>\U0001F600")), "<b>中</b>&#128512;");
+}
