@@ -45,7 +45,7 @@ void CVantrelDlg::StartViews() {
 
 void CVantrelDlg::RunView(ViewFunction view, Pane pane, TaskOptions options) {
     const unsigned serial = ++m_viewSerial;
-    if (pane == Pane::Main) m_latestMainView = serial;
+    if (pane == Pane::Main && options.kind == TaskKind::Click) m_latestMainClick = serial;
     auto result = std::make_shared<ViewResult>();
     const std::shared_ptr<ViewState> state = m_viewState;
     const CString outputDir = m_strOutputDir;
@@ -79,22 +79,26 @@ void CVantrelDlg::FinishView(const ViewResult& result, Pane pane, unsigned seria
     for (int i = 0; i < 4; ++i)
         if (result.lines.weather[i]) m_infoLines[i].SetWindowText(*result.lines.weather[i]);
     if (result.lines.areaCode) m_areaCodeLine.SetWindowText(*result.lines.areaCode);
-    // An earlier view's page never replaces a later one's.
+    // A page queued before the last click never replaces that click's.
     if (!result.pageFile.IsEmpty()) {
         if (pane == Pane::Ticker)
             m_viewTicker.Navigate(result.pageFile);
-        else if (serial == m_latestMainView)
+        else if (serial >= m_latestMainClick)
             m_viewMain.Navigate(result.pageFile);
     }
     if (!m_runner.Busy()) ShowBusy(false);
-    for (const CString& text : result.messages) Tell(text);
+    Tell(result.messages);
 }
 
 void CVantrelDlg::OnTaskEnded() { m_runner.RunFinished(); }
 
-void CVantrelDlg::Tell(const CString& text) {
-    m_messages.push_back(text);
-    // A box is open: this one follows when it is closed.
+void CVantrelDlg::Tell(const CString& text) { Tell(std::vector<CString>{text}); }
+
+void CVantrelDlg::Tell(const std::vector<CString>& texts) {
+    // All of them queued first: results that arrive while a box is open come
+    // after them.
+    m_messages.insert(m_messages.end(), texts.begin(), texts.end());
+    // A box is open: these follow when it is closed.
     if (m_bTelling) return;
     m_bTelling = true;
     while (!m_messages.empty()) {

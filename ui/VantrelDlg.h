@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "base/TaskRunner.h"
 #include "news/View.h"
@@ -78,6 +79,7 @@ private:
     // Shows text in a message box owned by the window, after the ones still
     // open or waiting: one box at a time, first in, first out.
     void Tell(const CString& text);
+    void Tell(const std::vector<CString>& texts);
 
     // While a command runs (BusySign.cpp)
     void CreateBusySign();
@@ -101,8 +103,9 @@ private:
     // Read and written by the views, one at a time on the runner's thread.
     std::shared_ptr<ViewState> m_viewState = std::make_shared<ViewState>();
     unsigned m_viewSerial = 0;
-    // Only the view queued last for the main pane shows its page there.
-    unsigned m_latestMainView = 0;
+    // The last click's view; a main pane's view queued before it shows no
+    // page there.
+    unsigned m_latestMainClick = 0;
     std::deque<CString> m_messages;
     bool m_bTelling = false;
     // "正在下载…" in the main pane's corner while a command runs.

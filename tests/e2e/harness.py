@@ -104,6 +104,7 @@ class Gate:
         self._journal = journal
         self._lock = threading.Lock()
         self._hold = None
+        self._break = None
         self._open = threading.Event()
         self._open.set()
         self._arrived = threading.Condition(self._lock)
@@ -138,6 +139,17 @@ class Gate:
             self._arrived.notify_all()
         if held:
             self._open.wait()
+        with self._lock:
+            broken = self._break is not None and self._break(target)
+        if broken:
+            # A body that breaks off: fewer bytes than announced, then the end.
+            handler.send_response(200)
+            handler.send_header("Content-Length", "1000")
+            handler.send_header("Connection", "close")
+            handler.end_headers()
+            handler.wfile.write(b"<html>half")
+            handler.close_connection = True
+            return
         body = None
         if method == "POST":
             body = handler.rfile.read(int(handler.headers.get("Content-Length", "0") or 0))
@@ -171,6 +183,11 @@ class Gate:
             self._hold = predicate
             self._open.clear()
 
+    def break_off(self, predicate):
+        """Answers the requests whose path matches with a body that breaks off."""
+        with self._lock:
+            self._break = predicate
+
     def release(self):
         with self._lock:
             self._hold = None
@@ -190,6 +207,7 @@ class Gate:
                 self._arrived.wait(left)
 
     def close(self):
+        self.break_off(None)
         self.release()
         self._server.shutdown()
         self._server.server_close()

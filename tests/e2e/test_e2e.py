@@ -449,20 +449,21 @@ class CommandThread(Scenario):
         self.end_with_key(app, "esc")
 
     def test_a_failing_command_never_holds_the_next_one_up(self):
-        # Sina's address leads through a gate of its own to a stopped service.
-        stopped = harness.Service(os.path.join(RUN.work, "stopped-service-3"))
-        stopped.start()
-        stopped.stop()
-        gate = harness.Gate("dead", stopped.urls["sina"], RUN.journal)
-        self.addCleanup(gate.close)
-        gate.hold(lambda target: True)
-        urls = RUN.gate_urls()
-        urls["sina"] = gate.url
-        app = self.launch("failing-then-working", services=urls)
+        app = self.launch("failing-then-working")
         self.wait_until_started()
+        # Sina's page is held, then breaks off.
+        gate = RUN.gates["sina"]
+        gate.hold(lambda target: True)
+        gate.break_off(lambda target: True)
+        self.addCleanup(gate.break_off, None)
+        self.addCleanup(gate.release)
 
+        mark = len(RUN.journal)
         RUN.drive("press", 1054)
-        self.assertIsNotNone(gate.wait_for(lambda target: True, WAIT / 1000), "sina was never asked for")
+        deadline = time.monotonic() + WAIT / 1000
+        while not [s for s, _m, _t in RUN.requests_since(mark) if s == "sina"]:
+            self.assertLess(time.monotonic(), deadline, "sina was never asked for")
+            time.sleep(0.05)
         # The search waits behind the failing portal.
         RUN.drive("settext", 1043, "长江")
         RUN.drive("press", 1044)
