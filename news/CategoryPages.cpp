@@ -1,15 +1,13 @@
 #include "news/NewsGrabber.h"
 #include "news/Services.h"
 
-namespace {
-
 const int kCategoryItemLimit = 50;
 
-}  // namespace
+CString CategoryHeader(const CString& title) { return "<p><font size=\"3\" color=\"red\">" + title + "</font></p>"; }
 
 void CNewsGrabber::BuildCategoryPage(CString url, CString title) {
     const CString page = FetchPage(url);
-    CString out = "<p><font size=\"3\" color=\"red\">" + title + "</font></p>";
+    CString out = CategoryHeader(title);
     int position = page.Find("<!--50条最新新闻");
     for (int items = 0; position >= 0 && items < kCategoryItemLimit; ++items) {
         const int link = page.Find("<a href=\"http://", position);

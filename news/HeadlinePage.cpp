@@ -2,9 +2,9 @@
 #include "news/NewsGrabber.h"
 #include "news/Services.h"
 
-namespace {
+const char kHeadlinePageHeader[] = "<p><font size=\"3\" color=\"red\">目前最新闻</font></p>";
 
-const char kHeadlineHeader[] = "<p><font size=\"3\" color=\"red\">目前最新闻</font></p>";
+namespace {
 
 // The items of the headline list, each from its link through "</span>" and
 // the five bytes after it, then "<p>". Out is a CString or a CPageFileWriter.
@@ -29,7 +29,7 @@ void CutHeadlineItems(const CString& page, Out& out) {
 }  // namespace
 
 CString CutHeadlinePage(const CString& page) {
-    CString out = kHeadlineHeader;
+    CString out = kHeadlinePageHeader;
     // Every page is cut at most once into its output: room for all of it
     // spares the copies of a growing string.
     out.Reserve(out.GetLength() + page.GetLength() + page.GetLength() / 8);
@@ -40,8 +40,8 @@ CString CutHeadlinePage(const CString& page) {
 bool WriteHeadlinePage(const CString& page, const CString& path, CString* error) {
     // Streamed: the headline list has no item limit, so its page can be as
     // large as the download, and is written while it is cut.
-    CPageFileWriter file(path, sizeof kHeadlineHeader + static_cast<size_t>(page.GetLength()));
-    file.Append(kHeadlineHeader);
+    CPageFileWriter file(path, sizeof kHeadlinePageHeader + static_cast<size_t>(page.GetLength()));
+    file.Append(kHeadlinePageHeader);
     CutHeadlineItems(page, file);
     return file.Commit(error);
 }

@@ -17,6 +17,12 @@ CString CutHeadlinePage(const CString& page);
 // written; the old file then stays.
 bool WriteHeadlinePage(const CString& page, const CString& path, CString* error);
 
+// The headline page's header, a category page's header and how many items
+// a category page shows.
+extern const char kHeadlinePageHeader[];
+CString CategoryHeader(const CString& title);
+extern const int kCategoryItemLimit;
+
 // The news service's address of a category's latest news.
 CString CategoryAddress(const CString& cls, const char* from = "tab");
 

@@ -5,10 +5,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/String.h"
+#include "news/FeedCache.h"
+#include "news/SourcesFile.h"
 
 // What lives between commands. The views' owner keeps it, hands it in with
 // each context and takes it back from each result.
@@ -27,6 +31,16 @@ struct ViewContext {
     // How many items a search gathers; read from the profile once a command.
     int newsCount = 10;
     ViewState state;
+    // Today's sources; without a file (null) every view cuts its page.
+    std::shared_ptr<const SourcesFile> sources;
+    // Each source's last good document; null for none.
+    FeedCache* cache = nullptr;
+    // Seconds since 1970 (UTC), for the cache's ages.
+    long long now = 0;
+
+    // The section of the file that stands in for a view; null when the
+    // view keeps cutting its page.
+    const SourceSection* SectionOf(const std::string& name) const;
 };
 
 // The lines under the main pane that a view wrote; a line left empty here is

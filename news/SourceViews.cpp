@@ -1,0 +1,247 @@
+#include "news/SourceViews.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/CodePage.h"
+#include "base/File.h"
+#include "feed/FeedDate.h"
+#include "feed/FeedMerge.h"
+#include "feed/FeedMessages.h"
+#include "feed/FeedPage.h"
+#include "feed/ReadFeed.h"
+#include "news/AreaCodes.h"
+#include "news/Catalog.h"
+#include "news/CityCoordinates.h"
+#include "news/HotBoard.h"
+#include "news/NewsGrabber.h"
+#include "news/OpenMeteo.h"
+#include "news/SourceFetch.h"
+#include "news/WeatherLines.h"
+
+namespace {
+
+const char kNotConfigured[] =
+    "未配置新闻源。在 sources.ini 的这一节中加入一行 url = 新闻源的地址（RSS 或 Atom），"
+    "保存后再点一次即可。您自己的 sources.ini 放在 %APPDATA%\\Vantrel\\ 下，优先于程序旁的那一份。";
+const char kSearchHeader[] = "<p><font size=\"3\" color=\"red\">新闻搜索</font></p>";
+
+std::string Utf8Of(const CString& ansi) { return codepage::AnsiToUtf8(ansi).str(); }
+
+// The sections whose feeds the cache search reads and the refresh keeps.
+std::vector<std::string> NewsSectionNames() {
+    std::vector<std::string> names = {"headline"};
+    for (const CategoryRow& category : kCategories) names.push_back(std::string("category.") + category.cls);
+    for (const PortalRow& portal : kPortals) names.push_back(std::string("portal.") + portal.name);
+    return names;
+}
+
+// What the feeds of a section gave.
+struct Gathered {
+    std::vector<std::vector<FeedItem>> feeds;
+    bool stale = false;
+    long long oldestStale = 0;
+};
+
+void Gather(const ViewContext& context, const SourceSection& section, const std::string& keywordUtf8,
+            ViewResult* result, Gathered* gathered) {
+    for (const std::string& url : section.urls) {
+        const std::string address = ExpandKeyword(url, keywordUtf8);
+        FetchedSource fetched = FetchSource(address, section.refreshMinutes, context.cache, context.now);
+        for (CString& text : fetched.messages) result->messages.push_back(std::move(text));
+        if (!fetched.ok) continue;
+        FeedReadOptions options;
+        options.httpCharset = fetched.charset;
+        options.charsetOverride = section.charset;
+        options.baseUrl = address;
+        Feed feed = ReadFeed(fetched.body.data(), fetched.body.size(), options);
+        const CString problem = FeedProblemMessage(feed.status, CString(address));
+        if (!problem.IsEmpty()) result->messages.push_back(problem);
+        if (fetched.stale) {
+            gathered->oldestStale = gathered->stale ? std::min(gathered->oldestStale, fetched.fetchedAt) : fetched.fetchedAt;
+            gathered->stale = true;
+        }
+        gathered->feeds.push_back(std::move(feed.items));
+    }
+}
+
+bool WritePage(const ViewContext& context, const char* fileName, const FeedPageLayout& layout,
+               const std::vector<FeedItem>& items, ViewResult* result) {
+    const CString path = context.outputDir + fileName;
+    CString error;
+    if (!WriteFeedPage(path, layout, items, &error)) {
+        result->messages.push_back(WriteFailureMessage(path, error));
+        return false;
+    }
+    result->pageFile = path;
+    return true;
+}
+
+bool Contains(const std::string& text, const std::string& keyword) { return text.find(keyword) != std::string::npos; }
+
+}  // namespace
+
+ViewResult FeedView(const ViewContext& context, const SourceSection& section, const char* fileName,
+                    const CString& header, size_t limit, const CString& keyword) {
+    ViewResult result;
+    result.state = context.state;
+    FeedPageLayout layout;
+    layout.header = header;
+    layout.itemLimit = limit;
+    if (section.urls.empty()) {
+        layout.notice = kNotConfigured;
+        WritePage(context, fileName, layout, {}, &result);
+        return result;
+    }
+    Gathered gathered;
+    Gather(context, section, Utf8Of(keyword), &result, &gathered);
+    const std::vector<FeedItem> items = MergeFeeds(gathered.feeds);
+    // Nothing came: the last good page stays, and the messages say why.
+    if (gathered.feeds.empty()) return result;
+    if (gathered.stale) layout.notice = StaleNotice(gathered.oldestStale);
+    WritePage(context, fileName, layout, items, &result);
+    return result;
+}
+
+ViewResult CacheSearchView(const ViewContext& context, const CString& keyword) {
+    ViewResult result;
+    result.state = context.state;
+    const std::string wanted = Utf8Of(keyword);
+    std::vector<std::vector<FeedItem>> found;
+    int searched = 0;
+    long long newest = 0;
+    if (context.sources && context.cache) {
+        std::vector<std::string> seen;
+        for (const std::string& name : NewsSectionNames()) {
+            const SourceSection* section = context.sources->Find(name);
+            if (!section || !section->present) continue;
+            for (const std::string& url : section->urls) {
+                if (std::find(seen.begin(), seen.end(), url) != seen.end()) continue;
+                seen.push_back(url);
+                CachedDocument document;
+                if (!context.cache->Load(url, &document)) continue;
+                ++searched;
+                newest = std::max(newest, document.fetchedAt);
+                FeedReadOptions options;
+                options.httpCharset = document.charset;
+                options.charsetOverride = section->charset;
+                options.baseUrl = url;
+                Feed feed = ReadFeed(document.body.data(), document.body.size(), options);
+                std::vector<FeedItem> hits;
+                for (FeedItem& item : feed.items)
+                    if (Contains(item.title, wanted) || Contains(item.description, wanted)) hits.push_back(std::move(item));
+                found.push_back(std::move(hits));
+            }
+        }
+    }
+    std::vector<FeedItem> items = MergeFeeds(found);
+    FeedPageLayout layout;
+    layout.header = kSearchHeader;
+    layout.itemLimit = context.newsCount > 0 ? static_cast<size_t>(context.newsCount) : 0;
+    CString notice = "在 " + CString(std::to_string(searched).c_str()) + " 个新闻源中搜索";
+    if (searched > 0) notice += "（最近一次更新于 " + CString(feed::FormatChinaTime(newest).c_str()) + "）";
+    if (items.empty()) notice += "，没有找到与“" + keyword + "”有关的新闻。";
+    layout.notice = notice;
+    // A count below one gathers nothing, as the page search does.
+    if (context.newsCount <= 0) items.clear();
+    WritePage(context, kSearchFile, layout, items, &result);
+    return result;
+}
+
+ViewResult HotKeySourceView(const ViewContext& context, const SourceSection& section) {
+    ViewResult result;
+    result.state = context.state;
+    std::vector<HotKeyword> keywords;
+    bool read = false;
+    for (const std::string& url : section.urls) {
+        FetchedSource fetched = FetchSource(url, section.refreshMinutes, context.cache, context.now);
+        for (CString& text : fetched.messages) result.messages.push_back(std::move(text));
+        if (!fetched.ok) continue;
+        if (section.format == "board") {
+            HotBoard board = ParseHotBoard(fetched.body);
+            if (board.status != HotBoardStatus::Ok) {
+                result.messages.push_back("热搜榜的回答无法读取：" + CString(url.c_str()));
+                continue;
+            }
+            keywords.insert(keywords.end(), board.keywords.begin(), board.keywords.end());
+        } else {
+            FeedReadOptions options;
+            options.httpCharset = fetched.charset;
+            options.charsetOverride = section.charset;
+            options.baseUrl = url;
+            const Feed feed = ReadFeed(fetched.body.data(), fetched.body.size(), options);
+            const CString problem = FeedProblemMessage(feed.status, CString(url.c_str()));
+            if (!problem.IsEmpty()) result.messages.push_back(problem);
+            for (const FeedItem& item : feed.items) keywords.push_back(HotKeyword{item.title, item.link});
+        }
+        read = true;
+    }
+    // Nothing readable came: the last good ticker stays.
+    if (!read) return result;
+    if (keywords.size() > kMostHotKeywords) keywords.resize(kMostHotKeywords);
+    const CString path = context.outputDir + kHotKeyFile;
+    CString error;
+    if (WriteWholeFile(path, HotKeyPageHtml(keywords), &error))
+        result.pageFile = path;
+    else
+        result.messages.push_back(WriteFailureMessage(path, error));
+    return result;
+}
+
+void WeatherFromSource(const ViewContext& context, const SourceSection& section, const CString& city, ViewResult* result) {
+    std::optional<CString>(&lines)[4] = result->lines.weather;
+    const auto fallback = [&lines] {
+        lines[0] = CString(kNoWeatherText);
+        for (int i = 1; i < 4; ++i) lines[i] = CString();
+    };
+    const std::optional<CityCoordinate> place = FindCityCoordinate(city);
+    if (!place || section.urls.empty()) return fallback();
+    std::string url = section.urls.front();
+    const auto put = [&url](const char* name, double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.4f", value);
+        for (size_t at = url.find(name); at != std::string::npos; at = url.find(name)) url.replace(at, std::strlen(name), text);
+    };
+    put("{lat}", place->latitude);
+    put("{lon}", place->longitude);
+    FetchedSource fetched = FetchSource(url, section.refreshMinutes, context.cache, context.now);
+    // With no forecast at all the lines say so; the download's messages too.
+    for (CString& text : fetched.messages) result->messages.push_back(std::move(text));
+    const std::optional<Forecast> forecast = fetched.ok ? ParseOpenMeteo(fetched.body) : std::nullopt;
+    if (!forecast) return fallback();
+    const WeatherLineTexts texts = FormatWeatherLines(*forecast, fetched.fromCache || fetched.stale, fetched.fetchedAt, context.now);
+    for (int i = 0; i < 4; ++i) lines[i] = texts.lines[i];
+}
+
+void AreaCodeFromTable(const CString& city, ViewResult* result) {
+    const CString code = FindAreaCode(city);
+    result->lines.areaCode = code.IsEmpty() ? CString("未找到区号信息") : code;
+}
+
+ViewResult RefreshSources(const ViewContext& context) {
+    ViewResult result;
+    result.state = context.state;
+    if (!context.sources) return result;
+    std::vector<std::string> seen;
+    for (const std::string& name : NewsSectionNames()) {
+        const SourceSection* section = context.sources->Find(name);
+        if (!section || !section->present) continue;
+        for (const std::string& url : section->urls) {
+            if (std::find(seen.begin(), seen.end(), url) != seen.end()) continue;
+            seen.push_back(url);
+            // Quietly: a refresh that fails keeps the copy, and the next
+            // click that needs it says so.
+            FetchSource(url, section->refreshMinutes, context.cache, context.now);
+        }
+    }
+    if (const SourceSection* hotkey = context.SectionOf("hotkey")) {
+        ViewResult ticker = HotKeySourceView(context, *hotkey);
+        result.pageFile = ticker.pageFile;
+    }
+    return result;
+}
