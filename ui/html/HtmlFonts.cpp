@@ -254,7 +254,7 @@ void GdiMeasurer::ForEachRun(const std::wstring& text, F&& run) {
     }
 }
 
-const std::vector<GdiMeasurer::CmapGroup>& GdiMeasurer::SupplementaryMap(size_t face) {
+const std::vector<GdiMeasurer::CmapGroup>& GdiMeasurer::CharacterMap(size_t face) {
     auto found = m_cmaps.find(face);
     if (found != m_cmaps.end()) return found->second;
     std::vector<CmapGroup>& groups = m_cmaps[face];
@@ -280,11 +280,25 @@ const std::vector<GdiMeasurer::CmapGroup>& GdiMeasurer::SupplementaryMap(size_t 
         for (uint32_t g = 0; g < count; ++g) {
             const unsigned char* group = bytes + offset + 16 + 12 * g;
             const CmapGroup entry{BigEndian(group, 4), BigEndian(group + 4, 4), BigEndian(group + 8, 4)};
-            if (entry.last > 0xFFFF && entry.first <= entry.last) groups.push_back(entry);
+            if (entry.first > entry.last || (!groups.empty() && entry.first <= groups.back().last)) {
+                groups.clear();  // groups come in order and apart; a broken map maps nothing
+                break;
+            }
+            groups.push_back(entry);
         }
         break;
     }
     return groups;
+}
+
+WORD GdiMeasurer::GlyphOf(size_t face, uint32_t codePoint) {
+    if (face >= Faces().size()) return 0;
+    const std::vector<CmapGroup>& groups = CharacterMap(face);
+    const auto group = std::upper_bound(groups.begin(), groups.end(), codePoint,
+                                        [](uint32_t value, const CmapGroup& g) { return value < g.first; });
+    if (group == groups.begin() || codePoint > std::prev(group)->last) return 0;
+    const uint32_t index = std::prev(group)->glyph + (codePoint - std::prev(group)->first);
+    return index < 0xFFFF ? static_cast<WORD>(index) : 0;
 }
 
 GdiMeasurer::Glyph GdiMeasurer::SupplementaryGlyph(uint32_t codePoint) {
@@ -292,15 +306,8 @@ GdiMeasurer::Glyph GdiMeasurer::SupplementaryGlyph(uint32_t codePoint) {
     if (found != m_supplementary.end()) return found->second;
     Glyph glyph;
     for (size_t face = 0; face < Faces().size() && glyph.index == 0; ++face) {
-        for (const CmapGroup& group : SupplementaryMap(face)) {
-            if (codePoint < group.first || codePoint > group.last) continue;
-            const uint32_t index = group.glyph + (codePoint - group.first);
-            if (index > 0 && index < 0xFFFF) {
-                glyph.face = face;
-                glyph.index = static_cast<WORD>(index);
-            }
-            break;
-        }
+        glyph.index = GlyphOf(face, codePoint);
+        if (glyph.index != 0) glyph.face = face;
     }
     if (m_supplementary.size() > 100000) m_supplementary.clear();
     m_supplementary.emplace(codePoint, glyph);

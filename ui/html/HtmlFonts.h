@@ -44,6 +44,9 @@ public:
     // any cache: what Width gives for the same text in the ANSI code page.
     int WideWidth(const TextStyle& style, const std::wstring& text);
 
+    // The font of a face in style, kept by the measurer.
+    HFONT FaceFont(size_t face, const TextStyle& style) { return Font(face, style); }
+
     // The face that draws ch: 0 is the main face, others are fallbacks.
     size_t FaceFor(wchar_t ch);
 
@@ -56,6 +59,10 @@ public:
         WORD index = 0;
     };
     Glyph SupplementaryGlyph(uint32_t codePoint);
+    // The glyph of codePoint in a face's font by its character map (format
+    // 12, which covers every plane), 0 when the map has none or there is no
+    // such face.
+    WORD GlyphOf(size_t face, uint32_t codePoint);
 
 private:
     static constexpr size_t kWordBytes = 16;  // longer texts are measured each time
@@ -85,12 +92,12 @@ private:
     // pair, length 2), which is a run of its own.
     template <typename F>
     void ForEachRun(const std::wstring& text, F&& run);
-    // The ranges of code points beyond the BMP that a face's font maps
-    // (format 12 of its character map), read once a face.
+    // The ranges of code points that a face's font maps (format 12 of its
+    // character map), read once a face.
     struct CmapGroup {
         uint32_t first, last, glyph;
     };
-    const std::vector<CmapGroup>& SupplementaryMap(size_t face);
+    const std::vector<CmapGroup>& CharacterMap(size_t face);
 
     // The fonts go after the DC they are selected into (members end in
     // reverse order).
