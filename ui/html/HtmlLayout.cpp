@@ -295,7 +295,7 @@ Layout Layouter::Finish() {
 
 void Layouter::AddUnits(size_t itemIndex) {
     const Item& item = m_document.items[itemIndex];
-    if (item.wide) {
+    if (__builtin_expect(item.wide, 0)) {  // rare: characters GBK lacks
         AddWideUnits(itemIndex);
         return;
     }
