@@ -922,6 +922,39 @@ TEST(HtmlLayout, WideTextWrapsLikeChinese) {
     EXPECT_EQ(measurer.wideCalls, 2);
 }
 
+// What the layout takes for one character of wide text.
+TEST(HtmlLayout, WideCharactersWithWhatJoinsThem) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> codePoints;
+        size_t first;  // code points in the first unit
+    };
+    const Case cases[] = {
+        {"a syllable", {0xD55C, 0xAD6D}, 1},
+        {"an emoji and its skin tone", {0x1F44D, 0x1F3FD, 0x1F600}, 2},
+        {"emoji joined", {0x1F468, 0x200D, 0x1F469, 0x200D, 0x1F467, 0x1F600}, 5},
+        {"an emoji and its variation selector", {0x2764, 0xFE0F, 0x2764}, 2},
+        {"a flag is two regional indicators", {0x1F1E8, 0x1F1F3, 0x1F1E8}, 2},
+        {"a letter and its combining mark", {0x1EC7, 0x0301, 0x1EC7}, 2},
+        {"a run of joiners is cut", std::vector<uint32_t>(64, 0x200D), 32},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        for (uint32_t codePoint : c.codePoints) html::AppendUtf8(codePoint, &text);
+        const size_t length = html::Utf8ClusterLength(text.data(), text.size(), 0);
+        size_t count = 0;
+        for (size_t at = 0; at < length; ++count) html::NextCodePoint(text.data(), text.size(), &at);
+        EXPECT_EQ(count, c.first) << c.name;
+        size_t at = 0;
+        for (uint32_t codePoint : c.codePoints) EXPECT_EQ(html::NextCodePoint(text.data(), text.size(), &at), codePoint) << c.name;
+    }
+    // A broken sequence reads a byte at a time.
+    const char broken[] = "\xED\x95";
+    size_t at = 0;
+    EXPECT_EQ(html::NextCodePoint(broken, 2, &at), 0xEDu);
+    EXPECT_EQ(at, 1u);
+}
+
 TEST(HtmlLayout, LinksAreHitTested) {
     // "ab" (link 0), blank, "cd", blank, "中文字" (link 1), wrapped at 79 px.
     const Document document = html::Parse("<a href=u>ab</a> cd <a href=v>中文字</a>");

@@ -112,11 +112,15 @@ bool JoinsPrevious(uint32_t codePoint) {
     return InRanges(kJoining, sizeof kJoining / sizeof kJoining[0], codePoint);
 }
 
+const int kMaxCluster = 32;  // characters
+
 size_t Utf8ClusterLength(const char* text, size_t length, size_t at) {
     size_t end = at;
     uint32_t previous = NextCodePoint(text, length, &end);
     bool pairOpen = IsRegionalIndicator(previous);  // a flag is two of them
-    while (end < length) {
+    // The longest emoji sequences join about ten characters; a hostile run
+    // of joiners is cut into units that size.
+    for (int count = 1; end < length && count < kMaxCluster; ++count) {
         size_t next = end;
         const uint32_t codePoint = NextCodePoint(text, length, &next);
         const bool joined = previous == 0x200D || JoinsPrevious(codePoint) || (pairOpen && IsRegionalIndicator(codePoint));

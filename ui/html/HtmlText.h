@@ -52,7 +52,8 @@ bool BreaksLikeIdeograph(uint32_t codePoint);
 // line: combining marks, joiners, variation selectors, emoji modifiers.
 bool JoinsPrevious(uint32_t codePoint);
 // The length of the character at text[at] of UTF-8 text with those that join
-// it (an emoji with its modifiers and joined emoji is one unit).
+// it (an emoji with its modifiers and joined emoji is one unit), at most 32
+// characters.
 size_t Utf8ClusterLength(const char* text, size_t length, size_t at);
 
 }  // namespace html
