@@ -78,6 +78,7 @@ const std::string& HeadlinePage() {
 class FixedMeasurer : public html::TextMeasurer {
 public:
     int Width(const html::TextStyle&, const char*, size_t length) override { return static_cast<int>(length) * 7; }
+    int Utf8Width(const html::TextStyle&, const char*, size_t length) override { return static_cast<int>(length) * 5; }
     void Metrics(const html::TextStyle& style, int* ascent, int* descent) override {
         const int pixels = html::FontPixelSize(style.size) + (style.bold ? 1 : 0);
         *ascent = pixels * 4 / 5;

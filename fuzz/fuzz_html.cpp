@@ -11,6 +11,10 @@
 
 namespace {
 
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
 // Half the font size for a single byte, the whole size for a double-byte
 // character: close enough to GDI for the layout's arithmetic.
 class FixedMeasurer : public html::TextMeasurer {
@@ -24,16 +28,17 @@ public:
         }
         return width;
     }
+    // Wide text (UTF-8) is measured from a character's start.
+    int Utf8Width(const html::TextStyle& style, const char* text, size_t length) override {
+        Check(length > 0 && (static_cast<unsigned char>(text[0]) & 0xC0) != 0x80);
+        return static_cast<int>(length) * html::FontPixelSize(style.size) / 3;
+    }
     void Metrics(const html::TextStyle& style, int* ascent, int* descent) override {
         const int pixels = html::FontPixelSize(style.size);
         *ascent = pixels * 4 / 5;
         *descent = pixels - *ascent;
     }
 };
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
 
 void CheckLayout(const html::Document& document, const html::Layout& layout) {
     for (const html::Fragment& fragment : layout.fragments) {

@@ -212,7 +212,8 @@ private:
     void EmitText(const char* bytes, size_t length, bool collapsibleSpace);
     void EmitRun(const char* bytes, size_t length);
     void EmitRunByWords(const char* bytes, size_t length);
-    void AppendText(const char* bytes, size_t length, bool collapsibleSpace);
+    void AppendText(const char* bytes, size_t length, bool collapsibleSpace, bool wide = false);
+    void EmitWide(const char* utf8, size_t length);
     void EmitSpace();
     bool PushItem(const Item& item);
     void Stop() { m_document.truncated = true; m_stopped = true; }
@@ -253,9 +254,10 @@ void Builder::Text(const char* data, size_t length) {
             size_t at = pos;
             if (DecodeReference(data, length, &at, false, &codePoint)) {
                 pos = at;
-                bool space = false;
-                const std::string& text = m_entities.Of(codePoint, &space);
+                bool space = false, wide = false;
+                const std::string& text = m_entities.Of(codePoint, &space, &wide);
                 if (space) EmitSpace();
+                else if (wide) EmitWide(text.data(), text.size());
                 else EmitText(text.data(), text.size(), false);
             } else {
                 ++pos;
@@ -630,7 +632,18 @@ void Builder::EmitText(const char* bytes, size_t length, bool collapsibleSpace) 
     if (full) Stop();
 }
 
-void Builder::AppendText(const char* bytes, size_t length, bool collapsibleSpace) {
+// One character GBK lacks, as UTF-8 in a wide item; a character is shown
+// whole or not at all.
+void Builder::EmitWide(const char* utf8, size_t length) {
+    if (m_stopped) return;
+    if (m_textBytes + length > m_limits.maxTextBytes) {
+        Stop();
+        return;
+    }
+    AppendText(utf8, length, false, true);
+}
+
+void Builder::AppendText(const char* bytes, size_t length, bool collapsibleSpace, bool wide) {
     FlushPendingBreak();
     if (m_stopped) return;
     const OpenElement& current = Current();
@@ -639,7 +652,7 @@ void Builder::AppendText(const char* bytes, size_t length, bool collapsibleSpace
     const int link = !current.inAnchor ? -1 : newLink ? static_cast<int>(m_document.links.size()) : m_anchorLink;
     std::vector<Item>& items = m_document.items;
     const bool extend = !items.empty() && items.back().kind == ItemKind::Text && items.back().style == style &&
-                        items.back().link == link;
+                        items.back().link == link && items.back().wide == wide;
     if (!extend) {
         if (items.size() >= m_limits.maxItems) {
             Stop();
@@ -649,6 +662,7 @@ void Builder::AppendText(const char* bytes, size_t length, bool collapsibleSpace
         item.kind = ItemKind::Text;
         item.style = style;
         item.link = link;
+        item.wide = wide;
         item.textStart = static_cast<uint32_t>(m_document.text.size());
         items.push_back(item);
     }

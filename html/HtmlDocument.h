@@ -57,12 +57,17 @@ enum class BreakKind : uint8_t {
 // as an index into its style table (a page has a few dozen styles), and
 // 32-bit offsets are enough under the limits below.
 struct Item {
-    // Text: GBK bytes, blanks collapsed (never empty), in Document::text.
+    // Text: GBK bytes (or UTF-8, see wide), blanks collapsed (never empty),
+    // in Document::text.
     uint32_t textStart = 0;
     uint32_t textLength = 0;
     int32_t link = -1;   // Text: index into Document::links, -1 outside links
     uint16_t style = 0;  // into Document::styles; Break: the style of an empty line
     ItemKind kind = ItemKind::Text;
+    // Text: UTF-8 instead of GBK, the characters GBK lacks that the page
+    // names with references (Korean, kana, rare ideographs, emoji), to be
+    // measured and drawn as wide text. Never a blank.
+    bool wide = false;
     // Break only:
     BreakKind breakKind = BreakKind::Line;
     uint8_t indent = 0;   // list depth of the lines that follow

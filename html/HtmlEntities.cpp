@@ -81,13 +81,27 @@ bool DecodeReference(const char* data, size_t length, size_t* at, bool inAttribu
     return false;
 }
 
-const std::string& EntityText::Of(uint32_t codePoint, bool* isSpace) {
+const std::string& EntityText::Of(uint32_t codePoint, bool* isSpace, bool* wide) {
     static const std::string kBlank = " ";
     *isSpace = codePoint < 0x80 && IsSpace(static_cast<unsigned char>(codePoint));
+    *wide = false;
     if (*isSpace || codePoint == 0xA0) return kBlank;
     auto cached = m_cache.find(codePoint);
-    if (cached == m_cache.end()) cached = m_cache.emplace(codePoint, CodePointToGbk(codePoint)).first;
-    return cached->second;
+    if (cached == m_cache.end()) {
+        Text text;
+        text.bytes = CodePointToGbk(codePoint);
+        // A character of Unicode that GBK lacks; controls, NUL and lone
+        // surrogates stay "?".
+        const bool scalar = codePoint >= 0x80 && codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
+        if (text.bytes == "?" && scalar) {
+            text.bytes.clear();
+            AppendUtf8(codePoint, &text.bytes);
+            text.wide = true;
+        }
+        cached = m_cache.emplace(codePoint, std::move(text)).first;
+    }
+    *wide = cached->second.wide;
+    return cached->second.bytes;
 }
 
 std::string EntityText::DecodeValue(const char* value, size_t length) {
@@ -97,8 +111,10 @@ std::string EntityText::DecodeValue(const char* value, size_t length) {
         uint32_t codePoint = 0;
         size_t at = k;
         if (value[k] == '&' && DecodeReference(value, length, &at, true, &codePoint)) {
-            bool space = false;
-            out += Of(codePoint, &space);
+            bool space = false, wide = false;
+            const std::string& text = Of(codePoint, &space, &wide);
+            if (wide) out += '?';
+            else out += text;
             k = at;
             continue;
         }

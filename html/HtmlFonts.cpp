@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/win32/WideText.h"
+#include "html/HtmlText.h"
 
 namespace html {
 
@@ -200,16 +201,117 @@ size_t GdiMeasurer::WordKeyHash::operator()(const WordKey& key) const {
 
 GdiMeasurer::GdiMeasurer() : m_dc(nullptr) { Faces(); }
 
+namespace {
+
+bool IsHighSurrogate(wchar_t ch) { return ch >= 0xD800 && ch <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t ch) { return ch >= 0xDC00 && ch <= 0xDFFF; }
+
+// Whether text[at] starts a surrogate pair.
+bool PairAt(const std::wstring& text, size_t at) {
+    return IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]);
+}
+
+uint32_t BigEndian(const unsigned char* bytes, size_t count) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < count; ++i) value = (value << 8) | bytes[i];
+    return value;
+}
+
+}  // namespace
+
+std::wstring Utf8ToWide(const char* text, size_t length) {
+    std::wstring wide;
+    wide.reserve(length);
+    for (size_t at = 0; at < length;) {
+        const uint32_t codePoint = NextCodePoint(text, length, &at);
+        if (codePoint > 0xFFFF) {
+            wide += static_cast<wchar_t>(0xD800 | ((codePoint - 0x10000) >> 10));
+            wide += static_cast<wchar_t>(0xDC00 | ((codePoint - 0x10000) & 0x3FF));
+        } else {
+            wide += static_cast<wchar_t>(codePoint);
+        }
+    }
+    return wide;
+}
+
 template <typename F>
 void GdiMeasurer::ForEachRun(const std::wstring& text, F&& run) {
     size_t start = 0;
     while (start < text.size()) {
+        if (PairAt(text, start)) {
+            const uint32_t codePoint = 0x10000 + ((static_cast<uint32_t>(text[start]) - 0xD800) << 10) +
+                                       (static_cast<uint32_t>(text[start + 1]) - 0xDC00);
+            const Glyph glyph = SupplementaryGlyph(codePoint);
+            run(glyph.face, text.data() + start, 2, &glyph.index);
+            start += 2;
+            continue;
+        }
         const size_t face = FaceFor(text[start]);
         size_t end = start + 1;
-        while (end < text.size() && FaceFor(text[end]) == face) ++end;
-        run(face, text.data() + start, static_cast<int>(end - start));
+        while (end < text.size() && !PairAt(text, end) && FaceFor(text[end]) == face) ++end;
+        run(face, text.data() + start, static_cast<int>(end - start), static_cast<const WORD*>(nullptr));
         start = end;
     }
+}
+
+const std::vector<GdiMeasurer::CmapGroup>& GdiMeasurer::CharacterMap(size_t face) {
+    auto found = m_cmaps.find(face);
+    if (found != m_cmaps.end()) return found->second;
+    std::vector<CmapGroup>& groups = m_cmaps[face];
+    const HDC dc = m_dc.Get();
+    ::SelectObject(dc, Font(face, TextStyle()));
+    const DWORD kCmap = 0x70616D63;  // 'cmap', as GetFontData takes a tag
+    const DWORD size = ::GetFontData(dc, kCmap, 0, nullptr, 0);
+    if (size == GDI_ERROR || size < 4) return groups;
+    std::vector<unsigned char> table(size);
+    if (::GetFontData(dc, kCmap, 0, table.data(), size) != size) return groups;
+    const unsigned char* const bytes = table.data();
+    // The encoding records name subtables; a format 12 one (Unicode, full
+    // repertoire) maps the code points beyond the BMP in groups.
+    const uint32_t records = BigEndian(bytes + 2, 2);
+    for (uint32_t r = 0; r < records && 4 + 8 * (r + 1) <= size; ++r) {
+        const unsigned char* record = bytes + 4 + 8 * r;
+        const uint32_t platform = BigEndian(record, 2), encoding = BigEndian(record + 2, 2);
+        const uint32_t offset = BigEndian(record + 4, 4);
+        const bool unicode = (platform == 3 && encoding == 10) || (platform == 0 && (encoding == 4 || encoding == 6));
+        if (!unicode || offset > size - 16 || BigEndian(bytes + offset, 2) != 12) continue;
+        const uint32_t count = BigEndian(bytes + offset + 12, 4);
+        if (count > (size - offset - 16) / 12) continue;
+        for (uint32_t g = 0; g < count; ++g) {
+            const unsigned char* group = bytes + offset + 16 + 12 * g;
+            const CmapGroup entry{BigEndian(group, 4), BigEndian(group + 4, 4), BigEndian(group + 8, 4)};
+            if (entry.first > entry.last || (!groups.empty() && entry.first <= groups.back().last)) {
+                groups.clear();  // groups come in order and apart; a broken map maps nothing
+                break;
+            }
+            groups.push_back(entry);
+        }
+        break;
+    }
+    return groups;
+}
+
+WORD GdiMeasurer::GlyphOf(size_t face, uint32_t codePoint) {
+    if (face >= Faces().size()) return 0;
+    const std::vector<CmapGroup>& groups = CharacterMap(face);
+    const auto group = std::upper_bound(groups.begin(), groups.end(), codePoint,
+                                        [](uint32_t value, const CmapGroup& g) { return value < g.first; });
+    if (group == groups.begin() || codePoint > std::prev(group)->last) return 0;
+    const uint32_t index = std::prev(group)->glyph + (codePoint - std::prev(group)->first);
+    return index < 0xFFFF ? static_cast<WORD>(index) : 0;
+}
+
+GdiMeasurer::Glyph GdiMeasurer::SupplementaryGlyph(uint32_t codePoint) {
+    auto found = m_supplementary.find(codePoint);
+    if (found != m_supplementary.end()) return found->second;
+    Glyph glyph;
+    for (size_t face = 0; face < Faces().size() && glyph.index == 0; ++face) {
+        glyph.index = GlyphOf(face, codePoint);
+        if (glyph.index != 0) glyph.face = face;
+    }
+    if (m_supplementary.size() > 100000) m_supplementary.clear();
+    m_supplementary.emplace(codePoint, glyph);
+    return glyph;
 }
 
 HFONT GdiMeasurer::Font(size_t face, const TextStyle& style) {
@@ -240,6 +342,22 @@ int GdiMeasurer::Width(const TextStyle& style, const char* text, size_t length) 
     const auto found = m_words.find(key);
     if (found != m_words.end()) return found->second;
     const int width = Measure(style, text, length);
+    if (m_words.size() > 100000) m_words.clear();
+    m_words.emplace(key, width);
+    return width;
+}
+
+// Wide text is rare and mostly one character a unit: its short texts share
+// the word table, keyed apart from GBK bytes by the style's top bit.
+int GdiMeasurer::Utf8Width(const TextStyle& style, const char* text, size_t length) {
+    if (length > kWordBytes) return WideWidth(style, Utf8ToWide(text, length));
+    WordKey key;
+    key.style = static_cast<unsigned char>(0x80 | StyleKey(style));
+    key.length = static_cast<unsigned char>(length);
+    std::memcpy(key.bytes, text, length);
+    const auto found = m_words.find(key);
+    if (found != m_words.end()) return found->second;
+    const int width = WideWidth(style, Utf8ToWide(text, length));
     if (m_words.size() > 100000) m_words.clear();
     m_words.emplace(key, width);
     return width;
@@ -284,21 +402,32 @@ void GdiMeasurer::Metrics(const TextStyle& style, int* ascent, int* descent) {
 }
 
 void GdiMeasurer::Draw(HDC dc, int x, int baseline, const TextStyle& style, const std::wstring& text) {
-    ForEachRun(text, [&](size_t face, const wchar_t* run, int length) {
+    ForEachRun(text, [&](size_t face, const wchar_t* run, int length, const WORD* glyph) {
         ::SelectObject(dc, Font(face, style));
-        ::TextOutW(dc, x, baseline, run, length);
         SIZE size = {};
-        ::GetTextExtentPoint32W(dc, run, length, &size);
+        if (glyph) {
+            WORD index = *glyph;
+            ::ExtTextOutW(dc, x, baseline, ETO_GLYPH_INDEX, nullptr, reinterpret_cast<LPCWSTR>(&index), 1, nullptr);
+            ::GetTextExtentPointI(dc, &index, 1, &size);
+        } else {
+            ::ExtTextOutW(dc, x, baseline, 0, nullptr, run, static_cast<UINT>(length), nullptr);
+            ::GetTextExtentPoint32W(dc, run, length, &size);
+        }
         x += size.cx;
     });
 }
 
 int GdiMeasurer::WideWidth(const TextStyle& style, const std::wstring& text) {
     int width = 0;
-    ForEachRun(text, [&](size_t face, const wchar_t* run, int length) {
+    ForEachRun(text, [&](size_t face, const wchar_t* run, int length, const WORD* glyph) {
         ::SelectObject(m_dc.Get(), Font(face, style));
         SIZE size = {};
-        ::GetTextExtentPoint32W(m_dc.Get(), run, length, &size);
+        if (glyph) {
+            WORD index = *glyph;
+            ::GetTextExtentPointI(m_dc.Get(), &index, 1, &size);
+        } else {
+            ::GetTextExtentPoint32W(m_dc.Get(), run, length, &size);
+        }
         width += size.cx;
     });
     return width;

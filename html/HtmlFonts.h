@@ -17,17 +17,23 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "base/win32/ScopedHandles.h"
 #include "html/HtmlLayout.h"
 
 namespace html {
 
+// The UTF-16 of length bytes of the model's UTF-8 (Item::wide), with
+// surrogate pairs beyond the BMP.
+std::wstring Utf8ToWide(const char* text, size_t length);
+
 class GdiMeasurer : public TextMeasurer {
 public:
     GdiMeasurer();
 
     int Width(const TextStyle& style, const char* text, size_t length) override;
+    int Utf8Width(const TextStyle& style, const char* text, size_t length) override;
     void Metrics(const TextStyle& style, int* ascent, int* descent) override;
 
     // Draws text from x on the baseline; every face shares the line's
@@ -38,8 +44,25 @@ public:
     // any cache: what Width gives for the same text in the ANSI code page.
     int WideWidth(const TextStyle& style, const std::wstring& text);
 
+    // The font of a face in style, kept by the measurer.
+    HFONT FaceFont(size_t face, const TextStyle& style) { return Font(face, style); }
+
     // The face that draws ch: 0 is the main face, others are fallbacks.
     size_t FaceFor(wchar_t ch);
+
+    // Where a character beyond the BMP is drawn: the first face whose font
+    // maps it, and its glyph there; the main face's missing-glyph box (glyph
+    // 0) when none does. Such characters are drawn and measured by glyph,
+    // since GDI under Wine takes a surrogate pair for two missing characters.
+    struct Glyph {
+        size_t face = 0;
+        WORD index = 0;
+    };
+    Glyph SupplementaryGlyph(uint32_t codePoint);
+    // The glyph of codePoint in a face's font by its character map (format
+    // 12, which covers every plane), 0 when the map has none or there is no
+    // such face.
+    WORD GlyphOf(size_t face, uint32_t codePoint);
 
 private:
     static constexpr size_t kWordBytes = 16;  // longer texts are measured each time
@@ -64,13 +87,24 @@ private:
     // The width a shared table's slot holds, measured and stored when unknown.
     int Known(std::atomic<int>& slot, const TextStyle& style, const char* text, size_t length);
     bool SumsAsciiWords(const TextStyle& style, StyleWidths& widths);
+    // Calls run(face, text, length, glyph) for each run of text in one
+    // face; glyph is null but for a character beyond the BMP (a surrogate
+    // pair, length 2), which is a run of its own.
     template <typename F>
     void ForEachRun(const std::wstring& text, F&& run);
+    // The ranges of code points that a face's font maps (format 12 of its
+    // character map), read once a face.
+    struct CmapGroup {
+        uint32_t first, last, glyph;
+    };
+    const std::vector<CmapGroup>& CharacterMap(size_t face);
 
     // The fonts go after the DC they are selected into (members end in
     // reverse order).
     std::unordered_map<int, scoped::Font> m_fonts;
     std::unordered_map<WordKey, int, WordKeyHash> m_words;
+    std::unordered_map<size_t, std::vector<CmapGroup>> m_cmaps;
+    std::unordered_map<uint32_t, Glyph> m_supplementary;
     scoped::MemoryDC m_dc;
 };
 

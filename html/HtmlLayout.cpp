@@ -7,6 +7,7 @@
 
 #include "base/LeadBytes.h"
 #include "base/Memory.h"
+#include "html/HtmlText.h"
 
 namespace html {
 
@@ -122,6 +123,7 @@ private:
         m_linesAhead.Keep(m_layout.lines);
     }
     void AddUnits(size_t itemIndex);
+    void AddWideUnits(size_t itemIndex);
     void Pack();
     void PlaceRunHead(Unit* run);
     void PlaceUnit(const Unit& unit);
@@ -147,6 +149,14 @@ private:
     // A width the measurer gives, never negative: x only grows along a line.
     int Measure(const TextStyle& style, const char* text, size_t length) {
         return std::max(0, m_measurer.Width(style, text, length));
+    }
+    int MeasureText(const Item& item, const TextStyle& style, const char* text, size_t length) {
+        return item.wide ? std::max(0, m_measurer.Utf8Width(style, text, length)) : Measure(style, text, length);
+    }
+    // The length of the character at text[i] of item: GBK, or a character
+    // of UTF-8 with those that join it.
+    size_t CharLengthOf(const Item& item, std::string_view text, size_t i) const {
+        return item.wide ? Utf8ClusterLength(text.data(), text.size(), i) : CharLength(m_leads, text, i);
     }
 
     const Document& m_document;
@@ -285,6 +295,10 @@ Layout Layouter::Finish() {
 
 void Layouter::AddUnits(size_t itemIndex) {
     const Item& item = m_document.items[itemIndex];
+    if (__builtin_expect(item.wide, 0)) {  // rare: characters GBK lacks
+        AddWideUnits(itemIndex);
+        return;
+    }
     const std::string_view text = m_document.TextOf(item);
     const TextStyle& style = m_document.StyleOf(item);
     const unsigned char* leads = PairListLeads();
@@ -333,6 +347,38 @@ void Layouter::AddUnits(size_t itemIndex) {
             unit.noBreakAfter = std::strchr(kNoBreakAfterNarrow, text[end - 1]) != nullptr;
             unit.width = Measure(style, text.data() + i, unit.length);
         }
+        i += unit.length;
+    }
+}
+
+// The characters GBK lacks (UTF-8, no blanks): each ideograph, syllable,
+// kana or emoji with what joins it is a unit of its own, like a Chinese
+// character; letters of other scripts join into words.
+void Layouter::AddWideUnits(size_t itemIndex) {
+    const Item& item = m_document.items[itemIndex];
+    const std::string_view text = m_document.TextOf(item);
+    const TextStyle& style = m_document.StyleOf(item);
+    size_t i = 0;
+    while (i < text.size()) {
+        Unit& unit = m_units.emplace_back();
+        unit.item = static_cast<uint32_t>(itemIndex);
+        unit.start = static_cast<uint32_t>(i);
+        unit.nowrap = style.nowrap;
+        size_t at = i;
+        if (BreaksLikeIdeograph(NextCodePoint(text.data(), text.size(), &at))) {
+            unit.kind = UnitKind::Wide;
+            unit.length = static_cast<uint32_t>(Utf8ClusterLength(text.data(), text.size(), i));
+        } else {
+            unit.kind = UnitKind::Word;
+            size_t end = i;
+            while (end < text.size()) {
+                at = end;
+                if (end > i && BreaksLikeIdeograph(NextCodePoint(text.data(), text.size(), &at))) break;
+                end += Utf8ClusterLength(text.data(), text.size(), end);
+            }
+            unit.length = static_cast<uint32_t>(end - i);
+        }
+        unit.width = MeasureText(item, style, text.data() + i, unit.length);
         i += unit.length;
     }
 }
@@ -462,11 +508,11 @@ void Layouter::SplitWord(const Unit& unit) {
     size_t start = unit.start;
     const size_t end = unit.start + unit.length;
     while (start < end) {
-        size_t fit = start + CharLength(m_leads, text, start);
-        int fitWidth = Measure(style, text.data() + start, fit - start);
+        size_t fit = start + CharLengthOf(item, text, start);
+        int fitWidth = MeasureText(item, style, text.data() + start, fit - start);
         while (fit < end) {
-            const size_t next = fit + CharLength(m_leads, text, fit);
-            const int width = Measure(style, text.data() + start, next - start);
+            const size_t next = fit + CharLengthOf(item, text, fit);
+            const int width = MeasureText(item, style, text.data() + start, next - start);
             if (m_x + width > m_right) break;
             fit = next;
             fitWidth = width;

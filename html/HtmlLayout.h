@@ -4,7 +4,9 @@
 // window implements with GDI and tests with fixed metrics.
 //
 // Chinese text may break between any two characters (not before closing
-// punctuation nor after opening punctuation); other text breaks at blanks.
+// punctuation nor after opening punctuation), and so may the Korean,
+// Japanese, rarer Chinese characters and emoji that a page names with
+// references, each of those one unit; other text breaks at blanks.
 // A word wider than the line is cut where it has to be.
 #pragma once
 
@@ -25,6 +27,10 @@ public:
     // underline) alone, not on colour or link: the layout keeps the widths
     // of the characters it has asked for.
     virtual int Width(const TextStyle& style, const char* text, size_t length) = 0;
+    // The same for length bytes of UTF-8 text, the characters GBK lacks
+    // (Item::wide), measured with the wide-character functions; whole
+    // characters only.
+    virtual int Utf8Width(const TextStyle& style, const char* text, size_t length) = 0;
     // Ascent and descent in pixels of the font of style.
     virtual void Metrics(const TextStyle& style, int* ascent, int* descent) = 0;
 };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -36,5 +37,23 @@ std::string LowerAscii(const std::string& text);
 std::string TrimSpaces(const std::string& text);
 // The same, in place, without a new string.
 void TrimSpacesInPlace(std::string* text);
+
+// The characters that GBK lacks, which pages name with numeric references,
+// are kept as UTF-8 in items of their own (Item::wide).
+void AppendUtf8(uint32_t codePoint, std::string* out);
+// The code point at text[*at], which moves past it. The model writes valid
+// UTF-8 only; a broken sequence reads as its first byte alone.
+uint32_t NextCodePoint(const char* text, size_t length, size_t* at);
+// Whether a line may break before and after the character as between two
+// Chinese ones: ideographs, kana, Hangul, full-width forms, emoji and other
+// pictographs. Letters of other scripts make words that break at blanks.
+bool BreaksLikeIdeograph(uint32_t codePoint);
+// Whether the character is drawn with the one before it and never starts a
+// line: combining marks, joiners, variation selectors, emoji modifiers.
+bool JoinsPrevious(uint32_t codePoint);
+// The length of the character at text[at] of UTF-8 text with those that join
+// it (an emoji with its modifiers and joined emoji is one unit), at most 32
+// characters.
+size_t Utf8ClusterLength(const char* text, size_t length, size_t at);
 
 }  // namespace html

@@ -30,8 +30,9 @@ void CHtmlViewWnd::PaintPage(HDC dc, int dx, int dy, const RECT& client) {
             const Item& item = m_document->items[fragment.item];
             const TextStyle& style = m_document->StyleOf(item);
             ::SetTextColor(dc, ToColorRef(style.color));
+            const char* const text = m_document->TextOf(item).data() + fragment.start;
             m_measurer.Draw(dc, x, line->baseline + dy, style,
-                            codepage::AnsiToWide(m_document->TextOf(item).data() + fragment.start, fragment.length));
+                            item.wide ? Utf8ToWide(text, fragment.length) : codepage::AnsiToWide(text, fragment.length));
         }
     }
     // One pen and brush for all bullets, recoloured per bullet.

@@ -4,7 +4,8 @@
 // rewritten file, a missing file, a large page shown from its start while
 // the rest is laid out, and the marquee that moves by its scroll
 // amount each step, stops under the mouse and goes on when the mouse leaves,
-// and a large page that the memory cannot hold. The marquee's steps are
+// a large page that the memory cannot hold, and the characters GBK lacks
+// that a page names with references drawn as themselves, not as '?'. The marquee's steps are
 // sent as timer messages, so nothing depends on time.
 // Needs an X display under Wine; exits 0 when every check holds.
 #include <windows.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "base/File.h"
+#include "base/win32/ScopedHandles.h"
 #include "tests/support/RefusedAllocations.h"
 #include "html/HtmlFonts.h"
 #include "html/HtmlPageLoad.h"
@@ -116,6 +118,70 @@ bool DispatchUntilPageReady() {
         }
     }
     return false;
+}
+
+// The view's client area as the screen shows it, after a paint.
+std::vector<uint32_t> Capture(HWND view, int width, int height) {
+    ::InvalidateRect(view, nullptr, FALSE);
+    ::UpdateWindow(view);
+    const scoped::WindowDC window(view);
+    const HDC screen = window.Get();
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const scoped::Bitmap bitmap(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    {
+        const scoped::MemoryDC memory(screen);
+        const scoped::SelectedObject selected(memory.Get(), bitmap.Get());
+        ::BitBlt(memory.Get(), 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    }
+    ::GdiFlush();
+    const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> out(pixels, pixels + static_cast<size_t>(width) * height);
+    for (uint32_t& pixel : out) pixel &= 0xFFFFFF;
+    return out;
+}
+
+// What the measurer draws for each text on its own line from the page's
+// top left, black on white, as the view lays a page of one line each out.
+std::vector<uint32_t> Expected(int width, int height, const std::vector<std::wstring>& lines) {
+    html::GdiMeasurer measurer;
+    const html::TextStyle style;
+    int ascent = 0, descent = 0;
+    measurer.Metrics(style, &ascent, &descent);
+    const scoped::WindowDC screen(nullptr);
+    const scoped::MemoryDC memory(screen.Get());
+    const scoped::Bitmap bitmap(::CreateCompatibleBitmap(screen.Get(), width, height));
+    const scoped::SelectedObject selected(memory.Get(), bitmap.Get());
+    const RECT all = {0, 0, width, height};
+    ::FillRect(memory.Get(), &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::SetBkMode(memory.Get(), TRANSPARENT);
+    ::SetTextAlign(memory.Get(), TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+    const int margin = html::LayoutOptions().margin;
+    for (size_t i = 0; i < lines.size(); ++i)
+        measurer.Draw(memory.Get(), margin, margin + static_cast<int>(i) * (ascent + descent) + ascent, style, lines[i]);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<uint32_t> out(static_cast<size_t>(width) * height);
+    ::GetDIBits(memory.Get(), bitmap.Get(), 0, height, out.data(), &info, DIB_RGB_COLORS);
+    for (uint32_t& pixel : out) pixel &= 0xFFFFFF;
+    return out;
+}
+
+// The pixels of rows [top, bottom) that are not white.
+size_t InkIn(const std::vector<uint32_t>& pixels, int width, int top, int bottom) {
+    size_t ink = 0;
+    for (size_t i = static_cast<size_t>(top) * width; i < static_cast<size_t>(bottom) * width && i < pixels.size(); ++i)
+        if (pixels[i] != 0xFFFFFF) ++ink;
+    return ink;
 }
 
 std::string WindowText(HWND window) {
@@ -286,6 +352,41 @@ int main() {
               "a page file longer than 64 MiB is read up to the limit");
         Check(!read.items.empty() && read.TextOf(read.items.back()) == html::kCutNotice,
               "and ends with the notice that the rest was left out");
+    }
+
+    // Characters GBK lacks, named by references as page writers do: the
+    // view draws each as the measurer draws its UTF-16 (a surrogate pair
+    // beyond the BMP), where a page of '?' would differ.
+    {
+        ::SetWindowPos(view, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
+        const std::vector<std::wstring> lines = {L"\xD55C\xAD6D", L"\x3042\x3094", L"\xD840\xDC00", L"\xD83D\xDE00", L"?"};
+        WritePage(page, "&#54620;&#44397;<br>&#12354;&#12436;<br>&#131072;<br>&#128512;<br>?");
+        html::HtmlView::Navigate(view, page.c_str());
+        RECT client;
+        ::GetClientRect(view, &client);
+        const int width = static_cast<int>(client.right), clientHeight = static_cast<int>(client.bottom);
+        const std::vector<uint32_t> shown = Capture(view, width, clientHeight);
+        Check(shown == Expected(width, clientHeight, lines),
+              "Korean, kana, an ideograph beyond the BMP and an emoji are drawn as their characters");
+        html::GdiMeasurer measurer;
+        int ascent = 0, descent = 0;
+        measurer.Metrics(html::TextStyle(), &ascent, &descent);
+        const int margin = html::LayoutOptions().margin, height = ascent + descent;
+        bool inked = true;
+        for (size_t i = 0; i < lines.size(); ++i)
+            inked = inked && InkIn(shown, width, margin + static_cast<int>(i) * height, margin + static_cast<int>(i + 1) * height) > 0;
+        Check(inked, "every line of them has ink");
+        WritePage(page, "\?\?<br>\?\?<br>?<br>?<br>?");
+        html::HtmlView::Navigate(view, page.c_str());
+        const std::vector<uint32_t> questions = Capture(view, width, clientHeight);
+        bool differs = true;
+        for (size_t i = 0; i < 4; ++i) {
+            const int top = margin + static_cast<int>(i) * height;
+            differs = differs && !std::equal(shown.begin() + top * width, shown.begin() + (top + height) * width,
+                                             questions.begin() + top * width);
+        }
+        Check(differs && questions == Expected(width, clientHeight, {L"??", L"??", L"?", L"?", L"?"}),
+              "none of them is drawn as '?'");
     }
 
     // The ticker: one marquee line, 3 pixels a step.

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "html/HtmlDocument.h"
 #include "html/HtmlLayout.h"
+#include "html/HtmlText.h"
 #include "tests/support/ParseInPieces.h"
 
 namespace {
@@ -21,7 +23,19 @@ using html::Document;
 using html::Item;
 using html::ItemKind;
 
-// One line per item: text as  T s<size> <rrggbb>[ b][ i][ u][ nobr][ L<link>] "<text>",
+// Wide text (UTF-8) as its code points: "U+D55C U+1F600".
+std::string CodePoints(std::string_view utf8) {
+    std::string out;
+    char buffer[16];
+    for (size_t at = 0; at < utf8.size();) {
+        std::snprintf(buffer, sizeof buffer, "%sU+%04X", out.empty() ? "" : " ",
+                      static_cast<unsigned>(html::NextCodePoint(utf8.data(), utf8.size(), &at)));
+        out += buffer;
+    }
+    return out;
+}
+
+// One line per item: text as  T s<size> <rrggbb>[ b][ i][ u][ nobr][ L<link>][ wide] "<text>",
 // breaks as P, L or BR with [ indent=<n>][ bullet]; then the links, the
 // marquee and whether the input was cut.
 std::string Describe(const Document& document) {
@@ -37,7 +51,8 @@ std::string Describe(const Document& document) {
             if (style.underline) out += " u";
             if (style.nowrap) out += " nobr";
             if (item.link >= 0) out += " L" + std::to_string(item.link);
-            out += " \"" + std::string(document.TextOf(item)) + "\"\n";
+            if (item.wide) out += " wide";
+            out += " \"" + (item.wide ? CodePoints(document.TextOf(item)) : std::string(document.TextOf(item))) + "\"\n";
         } else {
             out += item.breakKind == BreakKind::Paragraph ? "P" : item.breakKind == BreakKind::Line ? "L" : "BR";
             if (item.indent) out += " indent=" + std::to_string(item.indent);
@@ -294,7 +309,30 @@ TEST(HtmlDocument, Entities) {
         {"named, numeric, the no-break space, characters GBK lacks",
          "&lt;b&gt; &amp; &quot;x&quot; &#65;&#x42; &#8226; &#20013; &#x4E2D; &nbsp;&nbsp;y &copy &unknown; &#0; "
          "&#x110000; &#99999999999999999999; &#151; &#xD800; &#12288;",
-         "T s3 000000 \"<b> & \"x\" AB ? 中 中   y ? &unknown; ? ? ? — ? 　\"\n"},
+         "T s3 000000 \"<b> & \"x\" AB \"\n"
+         "T s3 000000 wide \"U+2022\"\n"
+         "T s3 000000 \" 中 中   y \"\n"
+         "T s3 000000 wide \"U+00A9\"\n"
+         "T s3 000000 \" &unknown; ? \"\n"
+         "T s3 000000 wide \"U+FFFD\"\n"
+         "T s3 000000 \" \"\n"
+         "T s3 000000 wide \"U+FFFD\"\n"
+         "T s3 000000 \" — ? 　\"\n"},
+        {"characters GBK lacks are wide text of their code points, never '?'",
+         "标题&#54620;&#44397;&#12354;&#12436; &#131072;x&#128512;<b>&#x1F600;&#x1F44D;&#x1F3FD;</b>",
+         "T s3 000000 \"标题\"\n"
+         "T s3 000000 wide \"U+D55C U+AD6D\"\n"
+         "T s3 000000 \"あ\"\n"  // GBK has the common kana
+         "T s3 000000 wide \"U+3094\"\n"
+         "T s3 000000 \" \"\n"
+         "T s3 000000 wide \"U+20000\"\n"
+         "T s3 000000 \"x\"\n"
+         "T s3 000000 wide \"U+1F600\"\n"
+         "T s3 000000 b wide \"U+1F600 U+1F44D U+1F3FD\"\n"},
+        {"wide text in a link is the link's; an attribute value keeps GBK",
+         "<a href=\"http://x/&#54620;\">&#54620;</a>",
+         "T s3 0000ff u L0 wide \"U+D55C\"\n"
+         "link0 http://x/?\n"},
         {"references that are not ones stay text",
          "&; &# &#x; &#a; AT&T a&b",
          "T s3 000000 \"&; &# &#x; &#a; AT&T a&b\"\n"},
@@ -635,11 +673,25 @@ public:
         }
         return width;
     }
+    // Wide text: the font's pixel size a character that breaks like an
+    // ideograph (with what joins it), a third of it any other character.
+    int Utf8Width(const html::TextStyle& style, const char* text, size_t length) override {
+        ++wideCalls;
+        const int pixels = html::FontPixelSize(style.size);
+        int width = 0;
+        for (size_t at = 0; at < length;) {
+            const size_t end = at + html::Utf8ClusterLength(text, length, at);
+            width += html::BreaksLikeIdeograph(html::NextCodePoint(text, length, &at)) ? pixels : pixels / 3;
+            at = end;
+        }
+        return width;
+    }
     void Metrics(const html::TextStyle& style, int* ascent, int* descent) override {
         *ascent = html::FontPixelSize(style.size);
         *descent = html::FontPixelSize(style.size) / 4;
     }
     long calls = 0;
+    long wideCalls = 0;
 };
 
 html::LayoutOptions Options(int width) {
@@ -651,14 +703,16 @@ html::LayoutOptions Options(int width) {
     return options;
 }
 
-// The text of each line, fragments joined.
+// The text of each line, fragments joined, wide ones as "[U+D55C]".
 std::vector<std::string> LineTexts(const Document& document, const html::Layout& layout) {
     std::vector<std::string> lines;
     for (const html::LineBox& line : layout.lines) {
         std::string text;
         for (size_t f = 0; f < line.fragmentCount; ++f) {
             const html::Fragment& fragment = layout.fragments[line.firstFragment + f];
-            text += document.TextOf(document.items[fragment.item]).substr(fragment.start, fragment.length);
+            const Item& item = document.items[fragment.item];
+            const std::string_view part = document.TextOf(item).substr(fragment.start, fragment.length);
+            text += item.wide ? "[" + CodePoints(part) + "]" : std::string(part);
         }
         lines.push_back(text);
     }
@@ -818,6 +872,87 @@ TEST(HtmlLayout, EachCharacterMeasuredOnceAFont) {
     ASSERT_EQ(layout.fragments.size(), std::size(widths));
     for (size_t i = 0; i < std::size(widths); ++i) EXPECT_EQ(layout.fragments[i].width, widths[i]) << i;
     EXPECT_EQ(layout.width, 6 * 16 + 16 + 2 * 16 + 16 + 24 + 12 + 24);
+}
+
+// Characters GBK lacks are measured as wide text and break like Chinese
+// ones: Korean syllables, rare ideographs and emoji (with their modifiers)
+// one unit each; letters of other scripts stay inside their word.
+TEST(HtmlLayout, WideTextWrapsLikeChinese) {
+    struct Case {
+        const char* name;
+        std::string page;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"GBK and wide text on one line", "中&#54620;&#44397;文", 400, {"中[U+D55C U+AD6D]文"}},
+        {"Korean breaks between syllables", "&#54620;&#44397;&#50612;&#54620;", 32,
+         {"[U+D55C U+AD6D]", "[U+C5B4 U+D55C]"}},
+        {"an ideograph beyond the BMP is one unit", "&#131072;&#131073;", 16, {"[U+20000]", "[U+20001]"}},
+        {"an emoji with its skin tone is one unit", "ab&#x1F44D;&#x1F3FD;&#x1F600;", 32,
+         {"ab[U+1F44D U+1F3FD]", "[U+1F600]"}},
+        {"joined emoji are one unit", "&#x1F468;&#x200D;&#x1F469;&#x1F600;", 16,
+         {"[U+1F468 U+200D U+1F469]", "[U+1F600]"}},
+        {"closing punctuation does not start a line after a wide character", "中国&#54620;，", 48,
+         {"中国", "[U+D55C]，"}},
+        {"letters GBK lacks stay in their word", "Vi&#7879;t Nam", 40, {"Vi[U+1EC7]t", "Nam"}},
+        {"a wide word wider than the line is cut between characters", "&#7879;&#7879;&#7879;&#7879;", 10,
+         {"[U+1EC7 U+1EC7]", "[U+1EC7 U+1EC7]"}},
+    };
+    for (const Case& c : cases) {
+        const Document document = html::Parse(c.page);
+        FixedMeasurer measurer;
+        const html::Layout layout = html::LayOut(document, measurer, Options(c.width));
+        EXPECT_EQ(LineTexts(document, layout), c.lines) << c.name;
+        EXPECT_GT(measurer.wideCalls, 0) << c.name;
+    }
+
+    // Measured through the wide path: a Korean syllable is one character
+    // of 16 px, not three bytes of GBK.
+    const Document document = html::Parse("中&#54620;&#44397;文");
+    FixedMeasurer measurer;
+    const html::Layout layout = html::LayOut(document, measurer, Options(400));
+    ASSERT_EQ(layout.fragments.size(), 3u);
+    const int xs[] = {0, 16, 48}, widths[] = {16, 32, 16};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(layout.fragments[i].x, xs[i]) << i;
+        EXPECT_EQ(layout.fragments[i].width, widths[i]) << i;
+    }
+    EXPECT_TRUE(document.items[layout.fragments[1].item].wide);
+    EXPECT_EQ(measurer.wideCalls, 2);
+}
+
+// What the layout takes for one character of wide text.
+TEST(HtmlLayout, WideCharactersWithWhatJoinsThem) {
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> codePoints;
+        size_t first;  // code points in the first unit
+    };
+    const Case cases[] = {
+        {"a syllable", {0xD55C, 0xAD6D}, 1},
+        {"an emoji and its skin tone", {0x1F44D, 0x1F3FD, 0x1F600}, 2},
+        {"emoji joined", {0x1F468, 0x200D, 0x1F469, 0x200D, 0x1F467, 0x1F600}, 5},
+        {"an emoji and its variation selector", {0x2764, 0xFE0F, 0x2764}, 2},
+        {"a flag is two regional indicators", {0x1F1E8, 0x1F1F3, 0x1F1E8}, 2},
+        {"a letter and its combining mark", {0x1EC7, 0x0301, 0x1EC7}, 2},
+        {"a run of joiners is cut", std::vector<uint32_t>(64, 0x200D), 32},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        for (uint32_t codePoint : c.codePoints) html::AppendUtf8(codePoint, &text);
+        const size_t length = html::Utf8ClusterLength(text.data(), text.size(), 0);
+        size_t count = 0;
+        for (size_t at = 0; at < length; ++count) html::NextCodePoint(text.data(), text.size(), &at);
+        EXPECT_EQ(count, c.first) << c.name;
+        size_t at = 0;
+        for (uint32_t codePoint : c.codePoints) EXPECT_EQ(html::NextCodePoint(text.data(), text.size(), &at), codePoint) << c.name;
+    }
+    // A broken sequence reads a byte at a time.
+    const char broken[] = "\xED\x95";
+    size_t at = 0;
+    EXPECT_EQ(html::NextCodePoint(broken, 2, &at), 0xEDu);
+    EXPECT_EQ(at, 1u);
 }
 
 TEST(HtmlLayout, LinksAreHitTested) {
