@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -9,8 +10,12 @@
 #include "base/File.h"
 #include "base/Messages.h"
 #include "base/Profile.h"
+#include "base/UserDirectories.h"
 #include "cli/Terminal.h"
 #include "news/NewsGrabber.h"
+#include "news/FeedCache.h"
+#include "news/SourceFetch.h"
+#include "news/SourcesStore.h"
 #include "news/Views.h"
 #include "news/RegionData.h"
 #include "news/Services.h"
@@ -19,8 +24,12 @@
 namespace {
 
 const char kUsage[] =
-    "usage: vantrel-pages [--out DIR] [--count N] [--service NAME=URL]... COMMAND [ARG...]\n"
+    "usage: vantrel-pages [--out DIR] [--count N] [--service NAME=URL]... [--sources FILE] [--cache DIR]\n"
+    "                     COMMAND [ARG...]\n"
     "  --out DIR             directory for page files, created if missing\n"
+    "  --sources FILE        today's sources: the views of its sections read feeds and services\n"
+    "  --cache DIR           where the sources' last good documents are kept (default: the\n"
+    "                        user's cache folder)\n"
     "  --count N             news count for this run instead of the stored one\n"
     "  --service NAME=URL    base address of a service for this run; NAME is news, websearch,\n"
     "                        hotsearch, sina, tencent, phoenix or netease\n"
@@ -221,6 +230,8 @@ int main(int argc, char** argv) {
     CString outDir = DefaultOutputDirectory();
     bool haveCount = false;
     int count = 0;
+    CString sourcesPath;
+    CString cacheDir;
     int at = 1;
     for (; at < argc && argv[at][0] == '-' && argv[at][1] == '-'; ++at) {
         const std::string option = argv[at];
@@ -234,6 +245,10 @@ int main(int argc, char** argv) {
         } else if (option == "--count") {
             if (!ParseCount(value, &count)) return UsageError("--count needs a whole number");
             haveCount = true;
+        } else if (option == "--sources") {
+            sourcesPath = FromTerminal(value);
+        } else if (option == "--cache") {
+            cacheDir = FromTerminal(value);
         } else if (option == "--service") {
             const char* eq = std::strchr(value, '=');
             Service service;
@@ -258,6 +273,19 @@ int main(int argc, char** argv) {
     context.outputDir = outDir;
     context.newsCount = haveCount ? count : ReadNewsCount();
     if (!command) return UsageError(("unknown command " + name).c_str());
+    // Only a file named on the command line: without one every view cuts
+    // its page.
+    std::unique_ptr<FeedCache> cache;
+    if (!sourcesPath.IsEmpty()) {
+        SourcesStore store(sourcesPath);
+        std::vector<CString> told;
+        context.sources = store.Current(&told);
+        for (const CString& text : told) ShowMessage(text);
+        if (cacheDir.IsEmpty()) cacheDir = UserCacheDirectory();
+        cache = std::make_unique<FeedCache>(cacheDir);
+        context.cache = cache.get();
+        context.now = CurrentUnixTime();
+    }
     if (command->needs == Needs::PageDirectory && !MakeDirectories(outDir)) {
         ShowMessage("无法创建目录 " + outDir);
         return 1;

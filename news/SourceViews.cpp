@@ -50,6 +50,8 @@ struct Gathered {
 
 void Gather(const ViewContext& context, const SourceSection& section, const std::string& keywordUtf8,
             ViewResult* result, Gathered* gathered) {
+    // A search feed without hits is no fault: its page says so.
+    const bool searching = !keywordUtf8.empty();
     for (const std::string& url : section.urls) {
         const std::string address = ExpandKeyword(url, keywordUtf8);
         FetchedSource fetched = FetchSource(address, section.refreshMinutes, context.cache, context.now);
@@ -61,7 +63,7 @@ void Gather(const ViewContext& context, const SourceSection& section, const std:
         options.baseUrl = address;
         Feed feed = ReadFeed(fetched.body.data(), fetched.body.size(), options);
         const CString problem = FeedProblemMessage(feed.status, CString(address));
-        if (!problem.IsEmpty()) result->messages.push_back(problem);
+        if (!problem.IsEmpty() && !(searching && feed.status == FeedStatus::Empty)) result->messages.push_back(problem);
         if (fetched.stale) {
             gathered->oldestStale = gathered->stale ? std::min(gathered->oldestStale, fetched.fetchedAt) : fetched.fetchedAt;
             gathered->stale = true;
@@ -81,6 +83,8 @@ bool WritePage(const ViewContext& context, const char* fileName, const FeedPageL
     result->pageFile = path;
     return true;
 }
+
+CString NoHitsNotice(const CString& keyword) { return "没有找到与“" + keyword + "”有关的新闻。"; }
 
 bool Contains(const std::string& text, const std::string& keyword) { return text.find(keyword) != std::string::npos; }
 
@@ -104,6 +108,7 @@ ViewResult FeedView(const ViewContext& context, const SourceSection& section, co
     // Nothing came: the last good page stays, and the messages say why.
     if (gathered.feeds.empty()) return result;
     if (gathered.stale) layout.notice = StaleNotice(gathered.oldestStale);
+    if (items.empty() && !keyword.IsEmpty()) layout.notice += NoHitsNotice(keyword);
     WritePage(context, fileName, layout, items, &result);
     return result;
 }
@@ -145,7 +150,7 @@ ViewResult CacheSearchView(const ViewContext& context, const CString& keyword) {
     layout.itemLimit = context.newsCount > 0 ? static_cast<size_t>(context.newsCount) : 0;
     CString notice = "在 " + CString(std::to_string(searched).c_str()) + " 个新闻源中搜索";
     if (searched > 0) notice += "（最近一次更新于 " + CString(feed::FormatChinaTime(newest).c_str()) + "）";
-    if (items.empty()) notice += "，没有找到与“" + keyword + "”有关的新闻。";
+    if (items.empty()) notice += "，" + NoHitsNotice(keyword);
     layout.notice = notice;
     // A count below one gathers nothing, as the page search does.
     if (context.newsCount <= 0) items.clear();

@@ -120,6 +120,12 @@ private:
 
 bool SourcesFile::IsKnownSection(const std::string& sectionName) { return FindRule(sectionName) != nullptr; }
 
+std::vector<std::string> SourcesFile::SectionNames() {
+    std::vector<std::string> names;
+    for (const SectionRule& rule : kSections) names.push_back(rule.name);
+    return names;
+}
+
 const SourceSection* SourcesFile::Find(const std::string& sectionName) const {
     const auto found = m_sections.find(sectionName);
     return found == m_sections.end() ? nullptr : &found->second;
@@ -204,8 +210,11 @@ SourcesFile SourcesFile::Parse(const std::string& bytes, const CString& displayN
             report.Line(number, "未知的键 " + Reporter::FromFile(key));
         }
     }
+    // A news section without an address shows the page that says how to add
+    // one, the search without one searches the cache and the area codes need
+    // none; the weather and the ticker cannot do without.
     for (const auto& begun : opened)
-        if (file.m_sections[begun.first].urls.empty())
+        if ((begun.first == "weather" || begun.first == "hotkey") && file.m_sections[begun.first].urls.empty())
             report.Line(begun.second, "[" + CString(begun.first.c_str()) + "] 没有 url");
     return file;
 }

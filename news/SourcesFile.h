@@ -33,6 +33,8 @@ public:
 
     // Whether a section of that name may stand in a sources file.
     static bool IsKnownSection(const std::string& sectionName);
+    // Every section the file may have, in the table's order.
+    static std::vector<std::string> SectionNames();
 
 private:
     std::map<std::string, SourceSection> m_sections;

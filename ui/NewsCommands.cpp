@@ -4,12 +4,16 @@
 // command runs, and finishes each view on its own thread: the lines it
 // wrote, its page in its pane, then its messages behind any still open.
 #include <memory>
+#include <string>
+#include <vector>
 #include <new>
 #include <utility>
 
 #include "base/File.h"
 #include "base/Messages.h"
 #include "news/NewsGrabber.h"
+#include "news/SourceFetch.h"
+#include "news/SourceViews.h"
 #include "news/Views.h"
 #include "res/resource.h"
 #include "ui/VantrelDlg.h"
@@ -17,6 +21,9 @@
 #include "wnd/WaitCursor.h"
 
 namespace {
+
+const UINT_PTR kRefreshTimer = 7;
+const UINT kRefreshTick = 60 * 1000;
 
 // The start page waits this long on screen before the headline page may
 // replace it.
@@ -41,6 +48,33 @@ void CVantrelDlg::StartViews() {
     // download; the ticker is never dropped.
     RunView(&HeadlineView, Pane::Main, TaskOptions{TaskKind::Startup, true, true, kStartPageShown});
     RunView(&HotKeyView, Pane::Ticker, TaskOptions{TaskKind::Startup, false, false, {}});
+    // Then the sources are kept fresh behind every click.
+    RefreshSourcesNow();
+    ::SetTimer(m_hWnd, kRefreshTimer, kRefreshTick, nullptr);
+}
+
+void CVantrelDlg::RefreshSourcesNow() {
+    m_lastRefresh = ::GetTickCount();
+    RunView(&RefreshSources, Pane::Ticker, TaskOptions{TaskKind::Background, false, true, {}});
+}
+
+void CVantrelDlg::OnTimer(UINT_PTR id) {
+    if (id != kRefreshTimer) {
+        RequestDefault();
+        return;
+    }
+    std::vector<CString> told;
+    const std::shared_ptr<const SourcesFile> sources = m_sources->Current(&told);
+    Tell(told);
+    // The shortest refresh of the file's sections; none without a file.
+    int minutes = 0;
+    for (const std::string& name : SourcesFile::SectionNames()) {
+        const SourceSection* section = sources ? sources->Find(name) : nullptr;
+        if (section && section->present && !section->urls.empty() &&
+            (minutes == 0 || section->refreshMinutes < minutes))
+            minutes = section->refreshMinutes;
+    }
+    if (minutes > 0 && ::GetTickCount() - m_lastRefresh >= static_cast<DWORD>(minutes) * 60000u) RefreshSourcesNow();
 }
 
 void CVantrelDlg::RunView(ViewFunction view, Pane pane, TaskOptions options) {
@@ -48,15 +82,23 @@ void CVantrelDlg::RunView(ViewFunction view, Pane pane, TaskOptions options) {
     if (pane == Pane::Main && options.kind == TaskKind::Click) m_latestMainClick = serial;
     auto result = std::make_shared<ViewResult>();
     const std::shared_ptr<ViewState> state = m_viewState;
+    const std::shared_ptr<SourcesStore> sources = m_sources;
+    const std::shared_ptr<FeedCache> cache = m_cache;
     const CString outputDir = m_strOutputDir;
-    // The state between commands is read and written back on the runner's
-    // thread, where the views run one at a time.
-    auto work = [view = std::move(view), result, state, outputDir] {
+    // The state between commands, the sources file and the cache are read
+    // and written on the runner's thread, where the views run one at a time.
+    auto work = [view = std::move(view), result, state, sources, cache, outputDir] {
         ViewContext context;
         context.outputDir = outputDir;
         context.newsCount = ReadNewsCount();
         context.state = *state;
+        // A changed sources file is read again, and its faults told once.
+        std::vector<CString> told;
+        context.sources = sources->Current(&told);
+        context.cache = cache.get();
+        context.now = CurrentUnixTime();
         *result = GuardedView([&] { return view(context); }, context.state);
+        result->messages.insert(result->messages.begin(), told.begin(), told.end());
         *state = result->state;
     };
     auto finish = [this, result, pane, serial](bool abandoned) {

@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "base/File.h"
+#include "base/UserDirectories.h"
 #include "base/Messages.h"
 #include "base/win32/ScopedHandles.h"
 #include "news/NewsGrabber.h"
+#include "news/SourcesLocation.h"
 #include "res/resource.h"
 #include "ui/AboutDlg.h"
 #include "ui/SetDialog.h"
@@ -40,6 +42,7 @@ const MessageEntry<CVantrelDlg> CVantrelDlg::kMessages[] = {
     OnEvent<CVantrelDlg>(WM_CLOSE, &CVantrelDlg::OnClose),
     OnEvent<CVantrelDlg>(WM_DESTROY, &CVantrelDlg::OnDestroy),
     OnEvent<CVantrelDlg>(kTaskEndedMessage, &CVantrelDlg::OnTaskEnded),
+    TimerMessage<CVantrelDlg, &CVantrelDlg::OnTimer>(),
     SetCursorMessage<CVantrelDlg, &CVantrelDlg::OnSetCursor>(),
     EndSessionMessage<CVantrelDlg, &CVantrelDlg::OnEndSession>(),
 };
@@ -85,6 +88,8 @@ BOOL CVantrelDlg::OnInitDialog() {
     m_strOutputDir = DefaultOutputDirectory();
     // The first start stores the default news count.
     EnsureStoredNewsCount();
+    m_sources = std::make_shared<SourcesStore>(DefaultSourcesPath());
+    m_cache = std::make_shared<FeedCache>(UserCacheDirectory());
 
     ExtractRegionFile();
     SetButtonIcons();

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/TaskRunner.h"
+#include "news/FeedCache.h"
+#include "news/SourcesStore.h"
 #include "news/View.h"
 #include "ui/DisplayControls.h"
 #include "ui/DrawStatic.h"
@@ -68,6 +70,8 @@ private:
     enum class Pane { Main, Ticker };
     using ViewFunction = std::function<ViewResult(const ViewContext&)>;
     void StartViews();
+    void RefreshSourcesNow();
+    void OnTimer(UINT_PTR id);
     void OnSelchangeCityList();
     void OnSearch();
     void OnHeadline();
@@ -106,6 +110,11 @@ private:
     // The last click's view; a main pane's view queued before it shows no
     // page there.
     unsigned m_latestMainClick = 0;
+    // Today's sources and their cache, used by the views on the runner's
+    // thread.
+    std::shared_ptr<SourcesStore> m_sources;
+    std::shared_ptr<FeedCache> m_cache;
+    DWORD m_lastRefresh = 0;
     std::deque<CString> m_messages;
     bool m_bTelling = false;
     // "正在下载…" in the main pane's corner while a command runs.
