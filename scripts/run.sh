@@ -30,6 +30,10 @@ hot=$(sed -n 's/^hotsearch=//p' "$service_dir/urls.txt")
 
 echo "== the page engine"
 build-release/vantrel-pages --out build-release/demo-pages --service "news=$news" --service "hotsearch=$hot" headline
+# The same view from today's sources: the service's feeds through a sources file.
+curl -sf "$news/demo/sources.ini" -o build-release/demo-sources.ini
+build-release/vantrel-pages --out build-release/demo-pages --sources build-release/demo-sources.ini \
+  --cache build-release/demo-cache headline
 
 exe=$(find build-win64 -name Vantrel.exe -print -quit)
 if [ -z "$exe" ]; then
@@ -41,10 +45,11 @@ echo "== the window program under wine64"
 if [ -n "${DISPLAY:-}" ]; then
   tools/wine-server.sh start
   tools/point-at-service.sh "$service_dir/urls.txt"
+  tools/point-at-sources.sh "$service_dir/urls.txt"
   echo "running $exe on $DISPLAY; close it with Esc or its tray menu's 退出"
   tools/wine-run.sh "$exe" >"$root/build-win64/demo-wine.log" 2>&1 </dev/null
 else
   # On a display of its own, with its own service and Wine prefix, which it
   # stops again; it prints where the screenshot is.
-  tools/ui-screenshots.sh "$exe" "$root/build-win64/demo"
+  VANTREL_DEMO_SOURCES=1 tools/ui-screenshots.sh "$exe" "$root/build-win64/demo"
 fi

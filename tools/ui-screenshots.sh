@@ -34,6 +34,9 @@ export DISPLAY=":$number"
 "$here/service-ctl.sh" start "$out/service" >/dev/null
 "$here/wine-server.sh" start
 "$here/point-at-service.sh" "$out/service/urls.txt"
+# With VANTREL_DEMO_SOURCES=1 the views read the service's feeds, forecast and
+# board through a sources file, as the packages' program reads today's.
+if [ "${VANTREL_DEMO_SOURCES:-0}" = 1 ]; then "$here/point-at-sources.sh" "$out/service/urls.txt" >/dev/null; fi
 
 # A little larger than the window, which is centred in it.
 size=1200x660
