@@ -100,7 +100,7 @@ TEST(SourcesFile, ReportsEachBadLineByNumberAndKeepsTheRest) {
         "[weather]\n"                          // 15
         "format = feed\n"                      // 16
         "= value\n"                            // 17
-        "[portal.sina]\n";                     // 18: no url
+        "[portal.sina]\n";                     // 18: no url, and no message: its page says so
     std::vector<CString> messages;
     const SourcesFile file = SourcesFile::Parse(text, "sources.ini", &messages);
     const std::vector<std::string> expected = {
@@ -116,7 +116,6 @@ TEST(SourcesFile, ReportsEachBadLineByNumberAndKeepsTheRest) {
         Line(14, "无法识别的行：[weather"),
         Line(16, "[weather] 不能用格式 feed"),
         Line(17, "无法识别的行：= value"),
-        Line(18, "[portal.sina] 没有 url"),
         Line(15, "[weather] 没有 url"),
     };
     EXPECT_EQ(Texts(messages), expected);
