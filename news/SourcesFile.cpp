@@ -78,7 +78,8 @@ bool ParseMinutes(const std::string& text, int* minutes) {
         if (ch < '0' || ch > '9') return false;
         value = value * 10 + (ch - '0');
     }
-    if (value < 1 || value > kMaxRefreshMinutes) return false;
+    // 0 asks every time: the copy then serves only when a download fails.
+    if (value > kMaxRefreshMinutes) return false;
     *minutes = static_cast<int>(value);
     return true;
 }
@@ -199,7 +200,7 @@ SourcesFile SourcesFile::Parse(const std::string& bytes, const CString& displayN
                 report.Line(number, "[" + CString(rule->name) + "] 不能用格式 " + Reporter::FromFile(value));
         } else if (key == "refresh") {
             if (!ParseMinutes(value, &section->refreshMinutes))
-                report.Line(number, "refresh 应为正整数（分钟）：" + Reporter::FromFile(value));
+                report.Line(number, "refresh 应为不小于 0 的整数（分钟）：" + Reporter::FromFile(value));
         } else if (key == "charset") {
             const std::string charset = Lower(value);
             if (IsCharsetName(charset))

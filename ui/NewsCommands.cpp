@@ -70,7 +70,7 @@ void CVantrelDlg::OnTimer(UINT_PTR id) {
     int minutes = 0;
     for (const std::string& name : SourcesFile::SectionNames()) {
         const SourceSection* section = sources ? sources->Find(name) : nullptr;
-        if (section && section->present && !section->urls.empty() &&
+        if (section && section->present && !section->urls.empty() && section->refreshMinutes > 0 &&
             (minutes == 0 || section->refreshMinutes < minutes))
             minutes = section->refreshMinutes;
     }

@@ -6,10 +6,14 @@ tests/cli/reference.py, applied to the very pages the program asked the service 
 request passes a recording gate of the harness). Screenshots go to <build>/e2e-shots/.
 """
 
+import getpass
 import os
+import re
+import shutil
 import sys
 import time
 import unittest
+import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -489,6 +493,101 @@ class CommandThread(Scenario):
         RUN.drive("sync")
         self.assertEqual(self.boxes(), [], "a message box too many after %r" % texts)
         return texts
+
+
+MARK_OF_THE_WEB = b"<!-- saved from url=(0014)about:internet -->"
+
+
+class TodaysSources(Scenario):
+    """With a sources file in the user's folder every view reads the service's feeds, forecast and board."""
+
+    def user_folder(self, kind):
+        return os.path.join(RUN.prefix, "drive_c", "users", getpass.getuser(), "AppData", kind, "Vantrel")
+
+    def write_sources(self):
+        """The service's own sources file, through the news gate, asking every time (refresh 0)."""
+        news = RUN.service.urls["news"]
+        text = urllib.request.urlopen(news + "/demo/sources.ini").read().decode("utf-8")
+        text = text.replace(news, RUN.gates["news"].url)
+        text = re.sub(r"(?m)^refresh *=.*\n", "", text)
+        text = re.sub(r"(?m)^(\[[^\]]+\])$", r"\1\nrefresh = 0", text)
+        folder = self.user_folder("Roaming")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "sources.ini"), "w", encoding="utf-8") as out:
+            out.write(text)
+        # The other scenarios cut pages: no file, no cache.
+        self.addCleanup(shutil.rmtree, folder, True)
+        self.addCleanup(shutil.rmtree, self.user_folder("Local"), True)
+
+    def down(self, on):
+        urllib.request.urlopen(RUN.service.urls["news"] + "/control/down?on=%d" % on).read()
+
+    def page(self, name):
+        data = RUN.read_output(name)
+        self.assertIsNotNone(data, name)
+        return data
+
+    def test_feeds_search_city_ticker_and_the_cached_copy_when_the_service_is_down(self):
+        self.write_sources()
+        self.addCleanup(self.down, 0)
+        mark = len(RUN.journal)
+        app = self.launch("sources")
+        self.wait_until_started()
+        headline = self.page("SearchTopNewshtml.html")
+        self.assertTrue(headline.startswith(MARK_OF_THE_WEB), headline[:80])
+        self.assertIn("目前最新闻".encode("gbk"), headline)
+        self.assertGreaterEqual(headline.count(b"<a href=\"https://"), 5, headline[:400])
+        ticker = self.page("HotKey.html")
+        self.assertIn(b"<marquee", ticker)
+        self.assertGreaterEqual(ticker.count(b"<font size=2 color=red>"), 20, ticker[:300])
+        asked = [t for s, _m, t in RUN.requests_since(mark) if s == "news"]
+        self.assertIn("/feeds/headline", asked)
+        self.assertTrue(any(t.startswith("/api/board") for t in asked), asked)
+        RUN.screenshot("sources-startup")
+
+        # A category from its feed.
+        RUN.drive("click", 1061)
+        page = self.page("SearchTopNewshtml.html")
+        self.assertIn("最新国内新闻".encode("gbk"), page)
+        self.assertGreaterEqual(page.count(b"<a href="), 3)
+        self.wait_text(1040, self.address("SearchTopNewshtml.html"), SETTLED)
+
+        # A search through the search feed, and one without hits.
+        RUN.drive("settext", 1043, "大学")
+        RUN.drive("click", 1044)
+        found = self.page("OutHtml.html")
+        self.assertIn("大学".encode("gbk"), found)
+        self.assertGreaterEqual(found.count(b"<a href="), 1)
+        RUN.drive("settext", 1043, "没有这样的新闻")
+        RUN.drive("click", 1044)
+        self.assertIn("没有找到".encode("gbk"), self.page("OutHtml.html"))
+        self.assertEqual(self.boxes(), [])
+
+        # A city: its news, all four weather lines from the forecast, its area code from the table.
+        RUN.drive("click", 1003)
+        RUN.drive("select", 1037, 0)  # 成都
+        self.wait_text(1040, self.address("OutHtml.html"), SETTLED)
+        lines = [self.text(1047 + i) for i in range(4)]
+        self.assertTrue(lines[0].startswith("现在"), lines)
+        for line in lines[1:]:
+            self.assertIn("℃", line)
+        self.assertEqual(self.text(1051), "028")
+        self.assertEqual(self.boxes(), [])
+        RUN.screenshot("sources-city")
+
+        # The service down: the cached items under the line that says when they were fetched,
+        # no message box; the cached forecast says when it was fetched.
+        self.down(1)
+        RUN.drive("click", 1061)
+        stale = self.page("SearchTopNewshtml.html")
+        self.assertIn("更新失败，以下是".encode("gbk"), stale)
+        self.assertEqual(stale.count(b"<a href="), page.count(b"<a href="))
+        RUN.drive("select", 1037, 0)
+        self.assertIn("取得", self.text(1047))
+        self.assertEqual(self.text(1051), "028")
+        self.assertEqual(self.boxes(), [])
+        RUN.screenshot("sources-offline")
+        self.end_with_key(app, "esc")
 
 
 if __name__ == "__main__":

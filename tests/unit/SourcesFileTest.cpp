@@ -88,7 +88,7 @@ TEST(SourcesFile, ReportsEachBadLineByNumberAndKeepsTheRest) {
         "url = https://ok.example/1\n"         // 3
         "this line has no equals sign\n"       // 4
         "foo = bar\n"                          // 5
-        "refresh = 0\n"                        // 6
+        "refresh = -1\n"                       // 6
         "refresh = ten\n"                      // 7
         "format = board\n"                     // 8: not for headline
         "url = ftp://files.example/x\n"        // 9
@@ -107,8 +107,8 @@ TEST(SourcesFile, ReportsEachBadLineByNumberAndKeepsTheRest) {
         Line(1, "键 url 不在任何节内"),
         Line(4, "无法识别的行：this line has no equals sign"),
         Line(5, "未知的键 foo"),
-        Line(6, "refresh 应为正整数（分钟）：0"),
-        Line(7, "refresh 应为正整数（分钟）：ten"),
+        Line(6, "refresh 应为不小于 0 的整数（分钟）：-1"),
+        Line(7, "refresh 应为不小于 0 的整数（分钟）：ten"),
         Line(8, "[headline] 不能用格式 board"),
         Line(9, "url 不是 http:// 或 https:// 地址：ftp://files.example/x"),
         Line(10, "charset 的值无效：a b"),
