@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 // Brings in the pages of [data, data + length) at once where the system
 // allows it; a hint, nothing changes in the bytes.
@@ -33,4 +34,39 @@ private:
     const char* m_base = nullptr;
     size_t m_ready = 0;     // bytes from m_base whose pages are in
     size_t m_lastUsed = 0;
+};
+
+// A std::vector or std::string that, reserved for the most it may hold and
+// filled part by part, brings in its own memory a stretch ahead of its
+// writes: whoever fills it just appends. A buffer that stays below one
+// stretch never asks the system for anything.
+template <class Container>
+class PrefaultedBuffer : public Container {
+public:
+    using Container::Container;
+
+    template <class... Args>
+    void push_back(Args&&... args) {
+        Container::push_back(std::forward<Args>(args)...);
+        KeepAhead();
+    }
+    template <class... Args>
+    PrefaultedBuffer& append(Args&&... args) {
+        Container::append(std::forward<Args>(args)...);
+        KeepAhead();
+        return *this;
+    }
+
+private:
+    // Growth between two looks at the pages ahead, in elements.
+    static constexpr size_t kStretch = (64 * 1024) / sizeof(typename Container::value_type) + 1;
+
+    void KeepAhead() {
+        if (this->size() < m_next) return;
+        m_ahead.Keep(static_cast<const Container&>(*this));
+        m_next = this->size() + kStretch;
+    }
+
+    PagesAhead m_ahead;
+    size_t m_next = kStretch;
 };

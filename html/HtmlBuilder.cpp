@@ -8,7 +8,6 @@
 
 #include "base/ByteFind.h"
 #include "base/LeadBytes.h"
-#include "base/Memory.h"
 #include "html/HtmlEntities.h"
 #include "html/HtmlText.h"
 #include "html/HtmlTokenizer.h"
@@ -101,9 +100,6 @@ Tag LookUpTag(const char* name, size_t length) {
 
 const int kMaxListIndent = 8;
 
-// Every so much of the page read, the builder's memory is brought in ahead.
-const size_t kStretch = 256 * 1024;
-
 struct OpenElement {
     Tag tag = kUnknown;
     // What the element changes, applied over its parent's style.
@@ -180,14 +176,6 @@ public:
     void StartTag(Tag tag, const TagAttributes& attributes);
     void EndTag(Tag tag);
     bool Stopped() const { return m_stopped; }
-    // Brings in the memory the next part of a large page will be written
-    // to, before it is written (a fault a page costs more than the writing).
-    void KeepPagesAhead() {
-        m_itemsAhead.Keep(m_document.items);
-        m_textAhead.Keep(m_document.text);
-        m_linkBytesAhead.Keep(m_document.links.Bytes());
-        m_linkEndsAhead.Keep(m_document.links.Ends());
-    }
     // The text and the attribute values share one cache of references.
     EntityText& Entities() { return m_entities; }
     Document Finish() {
@@ -219,7 +207,6 @@ private:
     void Stop() { m_document.truncated = true; m_stopped = true; }
 
     Limits m_limits;
-    PagesAhead m_itemsAhead, m_textAhead, m_linkBytesAhead, m_linkEndsAhead;
     bool m_stopped = false;
     EntityText m_entities;
 
@@ -694,18 +681,11 @@ bool Builder::PushItem(const Item& item) {
     return true;
 }
 
-// Gives the builder the tokens of the bytes the tokenizer has, offset
-// bytes into the page, until the bytes or the builder's room end.
-void BuildFromTokens(Tokenizer& tokenizer, Builder& builder, const char* data, size_t offset, size_t* nextStretch) {
+// Gives the builder the tokens the tokenizer has, until they or the
+// builder's room end.
+void BuildFromTokens(Tokenizer& tokenizer, Builder& builder) {
     Token token;
     while (!builder.Stopped() && tokenizer.Next(&token)) {
-        // Every so much of the page read, the builder's memory is brought
-        // in for what the next stretch will write.
-        const size_t at = offset + static_cast<size_t>(token.data - data);  // tokens lie in the bytes
-        if (at >= *nextStretch) {
-            builder.KeepPagesAhead();
-            *nextStretch = at + kStretch;
-        }
         switch (token.kind) {
             case TokenKind::Text:
                 builder.Text(token.data, token.length);
@@ -725,8 +705,7 @@ void BuildFromTokens(Tokenizer& tokenizer, Builder& builder, const char* data, s
 Document Parse(const char* data, size_t length, const Limits& limits) {
     Tokenizer tokenizer(data, length);
     Builder builder(data ? length : 0, limits);
-    size_t nextStretch = length > kStretch ? 0 : SIZE_MAX;
-    BuildFromTokens(tokenizer, builder, data, 0, &nextStretch);
+    BuildFromTokens(tokenizer, builder);
     return builder.Finish();
 }
 
@@ -734,15 +713,12 @@ struct PageParser::State {
     State(size_t pageBytes, const Limits& limits)
         : tokenizer(nullptr, 0),
           builder(pageBytes, limits),
-          nextStretch(pageBytes > kStretch ? 0 : SIZE_MAX),
           firstBuffer(std::max<size_t>(std::min(pageBytes, PageParser::kPieceBytes), 4096)) {}
     Tokenizer tokenizer;
     Builder builder;
-    size_t nextStretch;
     size_t firstBuffer;        // a small page is read in one piece
     std::vector<char> buffer;  // the bytes not read yet, then room for more
     size_t held = 0;
-    size_t offset = 0;         // of the buffer's first byte in the page
     bool ended = false;
 };
 
@@ -775,11 +751,10 @@ void PageParser::Take(size_t length, PageEnd end) {
     }
     const bool last = end != PageEnd::More;
     state.tokenizer.Continue(state.buffer.data(), state.held, last);
-    BuildFromTokens(state.tokenizer, state.builder, state.buffer.data(), state.offset, &state.nextStretch);
+    BuildFromTokens(state.tokenizer, state.builder);
     const size_t unread = state.tokenizer.Unread();
     // (An empty page has no buffer at all.)
     if (unread > 0) std::memmove(state.buffer.data(), state.buffer.data() + state.held - unread, unread);
-    state.offset += state.held - unread;
     state.held = unread;
     state.ended = last || state.builder.Stopped();
 }

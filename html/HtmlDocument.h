@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Memory.h"
+
 namespace html {
 
 // Colours are 0xRRGGBB.
@@ -104,8 +106,7 @@ class StringList {
 public:
     size_t size() const { return m_ends.size(); }
     bool empty() const { return m_ends.empty(); }
-    // The two buffers behind the list (the builder brings their pages in
-    // ahead of its writes).
+    // The two buffers behind the list.
     const std::string& Bytes() const { return m_bytes; }
     const std::vector<uint32_t>& Ends() const { return m_ends; }
     std::string operator[](size_t i) const;
@@ -121,8 +122,8 @@ private:
     static const size_t kRestart = 16;
     // An entry: the length of the prefix shared with the string before (a
     // byte, at most 255), then the rest of the string.
-    std::string m_bytes;
-    std::vector<uint32_t> m_ends;  // of each entry
+    PrefaultedBuffer<std::string> m_bytes;
+    PrefaultedBuffer<std::vector<uint32_t>> m_ends;  // of each entry
     std::string m_last;            // the last string, whole
 };
 
@@ -134,10 +135,13 @@ struct Marquee {
     bool startOnLeave = false; // ... and starts it again when the mouse leaves
 };
 
+// A large page's model is written as it is read: its buffers bring their
+// memory in ahead of the writes (a fault a 4 KiB page costs more than the
+// writing).
 struct Document {
-    std::vector<Item> items;
+    PrefaultedBuffer<std::vector<Item>> items;
     StyleTable styles;
-    std::string text;        // the text of all items, in their order
+    PrefaultedBuffer<std::string> text;  // the text of all items, in their order
     StringList links;        // href values (entities decoded, blanks trimmed)
     Marquee marquee;
     bool truncated = false;  // a limit was reached; the rest of the input was not read

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "base/LeadBytes.h"
-#include "base/Memory.h"
 #include "html/HtmlText.h"
 
 namespace html {
@@ -117,11 +116,6 @@ public:
     Layout Finish();
 
 private:
-    // The boxes' memory brought in ahead of their writes, as the model's.
-    void KeepPagesAhead() {
-        m_fragmentsAhead.Keep(m_layout.fragments);
-        m_linesAhead.Keep(m_layout.lines);
-    }
     void AddUnits(size_t itemIndex);
     void AddWideUnits(size_t itemIndex);
     void Pack();
@@ -163,7 +157,6 @@ private:
     TextMeasurer& m_measurer;
     LayoutOptions m_options;
     Layout m_layout;
-    PagesAhead m_fragmentsAhead, m_linesAhead;
 
     std::vector<Unit> m_units;     // inline content up to the next break
     std::vector<PlacedRun> m_line;  // the line being filled
@@ -243,14 +236,7 @@ Layout Layouter::Run() {
         if (item.kind == ItemKind::Text) ++texts;
     m_layout.fragments.reserve(texts);
     m_layout.lines.reserve(items.size() - texts + 1);
-    // A large page's boxes: their memory brought in a stretch ahead.
-    const size_t kStretch = 4096;
-    size_t nextStretch = items.size() > kStretch ? 0 : SIZE_MAX;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (i >= nextStretch) {
-            KeepPagesAhead();
-            nextStretch = i + kStretch;
-        }
         const Item& item = items[i];
         if (item.kind == ItemKind::Text) {
             AddUnits(i);

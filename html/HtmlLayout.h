@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/Memory.h"
 #include "html/HtmlDocument.h"
 
 namespace html {
@@ -69,8 +70,9 @@ struct LineBox {
 };
 
 struct Layout {
-    std::vector<Fragment> fragments;
-    std::vector<LineBox> lines;
+    // Written as the page is laid out, their memory brought in ahead.
+    PrefaultedBuffer<std::vector<Fragment>> fragments;
+    PrefaultedBuffer<std::vector<LineBox>> lines;
     std::vector<Bullet> bullets;
     int width = 0;   // of the content, margins included
     int height = 0;
