@@ -60,9 +60,15 @@ CString ExecutableDirectory();
 // The executable's file name without directory and extension.
 CString ExecutableBaseName();
 
-// The program's output directory: the Windows directory followed by
-// "\\system32\\" on Windows, "out/" under the working directory natively.
+// The program's output directory, ending in a separator. On Windows the
+// Windows directory followed by "\\system32\\" where the program can write
+// there (an administrator, an old Windows), otherwise the user's page folder
+// (UserPageDirectory); asked once, at start. "out/" under the working
+// directory natively.
 CString DefaultOutputDirectory();
+// True when a file can be created in dir (ending in a separator), written
+// whole and removed again.
+bool CanWriteFilesIn(const CString& dir);
 // The separator that ends a directory name: '\\' on Windows, '/' natively.
 char PathSeparator();
 // Creates dir and its missing parents; true when it exists afterwards.

@@ -58,7 +58,10 @@ ShowUninstDetails show
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\${EXE}"
+; Where the program writes its page files, which the installer never sees.
+!define MUI_FINISHPAGE_TEXT "${PRODUCT}已安装到您的计算机。$\r$\n$\r$\n程序生成的网页文件和地区列表写在您自己的 %LOCALAPPDATA%\Vantrel\ 文件夹中；以管理员身份运行时写在 Windows 目录下的 system32 文件夹中。详见程序文件夹中的 说明.txt。"
 !insertmacro MUI_PAGE_FINISH
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "将从下面的文件夹卸载${PRODUCT}。程序生成的网页文件（在 %LOCALAPPDATA%\Vantrel\ 或 system32 文件夹中）和设置保留在原处。"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "SimpChinese"

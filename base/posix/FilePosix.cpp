@@ -109,6 +109,17 @@ CString ExecutableDirectory() {
 
 CString DefaultOutputDirectory() { return "out/"; }
 
+bool CanWriteFilesIn(const CString& dir) {
+    const std::string path = dir.str() + "vantrel-probe-" + std::to_string(::getpid()) + ".tmp";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const std::string bytes(4096, ' ');
+    const bool whole = WriteAll(fd, bytes.data(), bytes.size());
+    const bool closed = ::close(fd) == 0;
+    const bool removed = ::unlink(path.c_str()) == 0;
+    return whole && closed && removed;
+}
+
 char PathSeparator() { return '/'; }
 
 bool MakeDirectories(const CString& dir) {

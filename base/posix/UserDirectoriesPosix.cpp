@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "base/File.h"
 #include "base/UserDirectories.h"
 
 namespace {
@@ -19,3 +20,8 @@ CString XdgDirectory(const char* variable, const char* underHome) {
 CString UserCacheDirectory() { return XdgDirectory("XDG_CACHE_HOME", "/.cache"); }
 
 CString UserConfigDirectory() { return XdgDirectory("XDG_CONFIG_HOME", "/.config"); }
+
+CString UserPageDirectory() {
+    const CString dir = XdgDirectory("XDG_DATA_HOME", "/.local/share");
+    return !dir.IsEmpty() && MakeDirectories(dir) ? dir : CString();
+}

@@ -6,6 +6,10 @@
 
 #include "base/CodePage.h"
 #include "base/File.h"
+#include "base/OutputDirectory.h"
+#include "base/UserDirectories.h"
+#include "base/win32/ScopedHandles.h"
+#include "base/win32/WideText.h"
 
 namespace {
 
@@ -100,7 +104,24 @@ CString ExecutableDirectory() {
 CString DefaultOutputDirectory() {
     char buffer[MAX_PATH] = {};
     GetWindowsDirectoryA(buffer, MAX_PATH);
-    return CString(buffer) + "\\system32\\";
+    return ChooseOutputDirectory(CString(buffer) + "\\system32\\", &UserPageDirectory, &CanWriteFilesIn, '\\');
+}
+
+bool CanWriteFilesIn(const CString& dir) {
+    // A page's worth of bytes, as a page file is written; the name is the
+    // process's own, so that two starts never meet.
+    const std::wstring path = codepage::AnsiToWide(dir.c_str(), static_cast<size_t>(dir.GetLength())) +
+                              L"vantrel-probe-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
+    const std::string bytes(4096, ' ');
+    scoped::KernelHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr));
+    if (!file) return false;
+    DWORD written = 0;
+    const bool whole =
+        WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+    file.Reset();  // closed first: an open file would only be marked for deletion
+    const bool removed = DeleteFileW(path.c_str()) != 0;
+    return whole && removed;
 }
 
 char PathSeparator() { return '\\'; }

@@ -3,27 +3,22 @@
 
 #include <string>
 
-#include "base/CodePage.h"
 #include "base/UserDirectories.h"
+#include "base/win32/AnsiPath.h"
 
 namespace {
 
-// A shell folder as an ANSI path. XP has no %LOCALAPPDATA% variable, so the
-// shell is asked. A name the ANSI code page cannot spell (a user name in
-// another script) is given as its short form, which it can.
-CString ShellFolder(int csidl) {
+// A shell folder's wide path. XP has no %LOCALAPPDATA% variable, so the
+// shell is asked.
+std::wstring ShellFolderWide(int csidl) {
     wchar_t path[MAX_PATH] = {};
-    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return CString();
-    std::wstring wide = path;
-    bool exact = true;
-    CString ansi = codepage::WideToAnsi(reinterpret_cast<const char16_t*>(wide.c_str()), wide.size(), &exact);
-    if (exact) return ansi;
-    wchar_t shortPath[MAX_PATH] = {};
-    const DWORD length = GetShortPathNameW(path, shortPath, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return CString();
-    ansi = codepage::WideToAnsi(reinterpret_cast<const char16_t*>(shortPath), length, &exact);
-    return exact ? ansi : CString();
+    if (FAILED(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path))) return std::wstring();
+    return path;
 }
+
+// A shell folder as an ANSI path; a name the ANSI code page cannot spell is
+// given as its short form.
+CString ShellFolder(int csidl) { return AnsiPathOf(ShellFolderWide(csidl)); }
 
 }  // namespace
 
@@ -35,4 +30,16 @@ CString UserCacheDirectory() {
 CString UserConfigDirectory() {
     const CString roaming = ShellFolder(CSIDL_APPDATA);
     return roaming.IsEmpty() ? CString() : roaming + "\\Vantrel";
+}
+
+CString UserPageDirectory() {
+    // Created with the wide functions first: only a folder that exists has
+    // a short name to spell it by.
+    const std::wstring local = ShellFolderWide(CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE);
+    if (local.empty()) return CString();
+    const std::wstring dir = local + L"\\Vantrel";
+    ::CreateDirectoryW(dir.c_str(), nullptr);
+    const DWORD attributes = ::GetFileAttributesW(dir.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return CString();
+    return AnsiPathOf(dir);
 }

@@ -303,6 +303,10 @@ class Harness:
         self._lock = None
         self._apps = []
         self.windir = None
+        # The folder the program writes its page files into, as it names it: the system's
+        # folder unless a scenario has taken the right to write there away.
+        self.output_folder = None
+        self._locked_folders = []
 
     # -- set-up and clean-up ----------------------------------------------------------------
 
@@ -334,6 +338,7 @@ class Harness:
     def stop(self):
         for app in self._apps:
             app.kill()
+        self.unlock_folders()
         if self._server_started:
             subprocess.call([self.wineserver, "-k"], env=self.env(), stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -411,6 +416,9 @@ class Harness:
             subprocess.call([self.wineserver, "-k"], env=self.env(), stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self._kill_prefix_processes()
+            # A killed run may have left a folder locked.
+            subprocess.call(["chattr", "-R", "-i", self.prefix], stdin=subprocess.DEVNULL,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             shutil.rmtree(self.prefix)
         os.makedirs(self.prefix)
         with open(os.path.join(self.work, "wineboot.log"), "wb") as log:
@@ -477,12 +485,42 @@ class Harness:
             raise ValueError(windows_path)
         return os.path.join(self.prefix, "drive_c", *[part for part in rest.split("\\") if part])
 
-    def output_dir(self):
-        """The program's output directory, as it names it."""
+    def system_folder(self):
+        """The system's folder for the page files, as the program names it."""
         return self.windir + "\\system32\\"
 
+    def output_dir(self):
+        """The program's output directory, as it names it."""
+        return self.output_folder or self.system_folder()
+
     def output_file(self, name):
-        return os.path.join(self.prefix, "drive_c", "windows", "system32", name)
+        return os.path.join(self.unix_path(self.output_dir()), name)
+
+    def lock_folder(self, windows_path):
+        """Makes a folder of the prefix one that nobody, root included, can create files in
+        (the immutable attribute), as a standard user meets the system's folder; stop() and
+        the next start undo it."""
+        folder = self.unix_path(windows_path)
+        done = subprocess.run(["chattr", "+i", folder], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, timeout=60)
+        if done.returncode == 0:
+            self._locked_folders.append(folder)
+        probe = os.path.join(folder, "harness-probe.tmp")
+        try:
+            with open(probe, "wb"):
+                pass
+        except PermissionError:
+            return
+        os.remove(probe)
+        raise HarnessError("cannot make %s unwritable here (chattr +i: %s); the file system needs the "
+                           "immutable attribute and the harness the right to set it (root)"
+                           % (folder, done.stdout.decode("utf-8", "replace").strip() or "no effect"))
+
+    def unlock_folders(self):
+        for folder in self._locked_folders:
+            subprocess.call(["chattr", "-i", folder], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+        self._locked_folders = []
 
     def remove_output(self, name):
         path = self._output_match(name)

@@ -65,7 +65,8 @@ class Packages(unittest.TestCase):
         text = notes[3:].decode("utf-8")
         self.assertIn("雁鸣快览（Vantrel）%s" % VERSION, text)
         self.assertNotIn("@", text)
-        for needed in ("Vantrel.exe", "system32", "SearchTopNewshtml.html", "不删除您的网页文件和设置",
+        for needed in ("Vantrel.exe", "system32", "%LOCALAPPDATA%\\Vantrel\\", "SearchTopNewshtml.html",
+                       "不删除您的网页文件和设置",
                        "sources.ini", "%APPDATA%\\Vantrel\\", "Open-Meteo.com（CC BY 4.0", "TLS 1.2"):
             self.assertIn(needed, text, label)
         self.check_sources(label, files["sources.ini"])

@@ -22,6 +22,7 @@
 #include "base/PageFileWriter.h"
 #include "base/Profile.h"
 #include "base/UserDirectories.h"
+#include "base/win32/AnsiPath.h"
 #include "base/win32/ScopedHandles.h"
 #include "news/FeedCache.h"
 #include "news/NewsGrabber.h"
@@ -113,6 +114,56 @@ TEST(WinPlatform, WideToAnsiGivesTheSameBytesAsTheNativeBuild) {
         EXPECT_EQ(codepage::WideToAnsi(c.wide.data(), c.wide.size(), &exact).str(), c.ansi) << c.name;
         EXPECT_EQ(exact, c.exact) << c.name;
     }
+}
+
+// Page folders whose names the ANSI code page spells, and one it cannot
+// (Hangul, which GBK lacks: a user name in another script): the program
+// names it by its short form, writes its pages there, and the probe tells a
+// folder it can write from one it cannot.
+TEST(WinPlatform, PageFoldersOutsideTheCodePageAreNamedByTheirShortForm) {
+    wchar_t temp[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    struct Case {
+        const char* name;
+        std::wstring leaf;
+        bool exact;
+    };
+    const Case cases[] = {
+        {"ASCII", L"vantrel-page-folder", true},
+        {"GBK", L"vantrel-\u96C1\u9E23", true},  // 雁鸣
+        {"outside GBK", L"vantrel-\uD55C\uAD6D", false},  // 한국
+    };
+    for (const Case& c : cases) {
+        const std::wstring wide = std::wstring(temp) + c.leaf;
+        ASSERT_TRUE(CreateDirectoryW(wide.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) << c.name;
+        const CString ansi = AnsiPathOf(wide);
+        ASSERT_FALSE(ansi.IsEmpty()) << c.name;
+        EXPECT_EQ(ansi.Find('?'), -1) << c.name << ": " << ansi.str();
+        bool exact = false;
+        const CString spelt = codepage::WideToAnsi(reinterpret_cast<const char16_t*>(wide.c_str()), wide.size(), &exact);
+        EXPECT_EQ(ansi == spelt, c.exact) << c.name << ": " << ansi.str();
+
+        const CString dir = ansi + "\\";
+        EXPECT_TRUE(CanWriteFilesIn(dir)) << c.name;
+        CString error;
+        ASSERT_TRUE(WriteWholeFile(dir + "OutHtml.html", "<p>page</p>", &error)) << c.name << ": " << error.str();
+        const std::wstring page = wide + L"\\OutHtml.html";
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        ASSERT_TRUE(GetFileAttributesExW(page.c_str(), GetFileExInfoStandard, &data)) << c.name;
+        EXPECT_EQ(data.nFileSizeLow, 11u) << c.name;
+        EXPECT_EQ(FilesInDirectory(dir), std::vector<CString>{"OutHtml.html"}) << c.name << ": the probe stayed";
+        EXPECT_FALSE(CanWriteFilesIn(dir + "missing\\")) << c.name;
+        DeleteFileW(page.c_str());
+        RemoveDirectoryW(wide.c_str());
+    }
+    EXPECT_EQ(AnsiPathOf(L""), CString());
+
+    // The user's own page folder exists once asked for, and is named exactly.
+    const CString pages = UserPageDirectory();
+    ASSERT_GT(pages.GetLength(), 8) << pages.str();
+    EXPECT_EQ(pages.str().substr(pages.str().size() - 8), "\\Vantrel");
+    const DWORD attributes = GetFileAttributesA(pages.c_str());
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) << pages.str();
 }
 
 TEST_F(WinEngine, ProfileDefaultAndStoredCounts) {

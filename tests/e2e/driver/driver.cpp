@@ -21,6 +21,7 @@
 // that a `dialog` command of the same run has found.
 #include <windows.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -512,6 +513,12 @@ std::string Run(const Args& args) {
         wchar_t dir[MAX_PATH] = {};
         GetWindowsDirectoryW(dir, MAX_PATH);
         return "{\"windir\":" + Json(std::wstring(dir)) + "}";
+    }
+    if (name == L"localappdata") {  // the user's local application data folder
+        wchar_t dir[MAX_PATH] = {};
+        if (FAILED(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, dir)))
+            Fail("the shell names no local application data folder");
+        return "{\"localappdata\":" + Json(std::wstring(dir)) + "}";
     }
     if (name == L"regset") {  // regset KEY NAME VALUE: a string value under HKCU
         Need(args, 3, "regset KEY NAME VALUE");
