@@ -1,6 +1,7 @@
 #include "base/Charset.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "base/CharsetLabels.h"
 #include "base/CharsetPlatform.h"
@@ -29,8 +30,20 @@ void AppendUtf8(uint32_t codePoint, std::string* out) {
     }
 }
 
+// The first index from i on whose byte is not ASCII, or size; eight bytes
+// at a time, as feeds are mostly markup.
+size_t AsciiEnd(const unsigned char* data, size_t size, size_t i) {
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        if (word & 0x8080808080808080ull) break;
+    }
+    while (i < size && data[i] < 0x80) ++i;
+    return i;
+}
+
 // The length of the well-formed UTF-8 sequence at data[i], or 0.
-size_t SequenceLength(const unsigned char* data, size_t size, size_t i) {
+inline size_t SequenceLength(const unsigned char* data, size_t size, size_t i) {
     const unsigned char lead = data[i];
     if (lead < 0x80) return 1;
     size_t follow;
@@ -61,8 +74,7 @@ void AppendRepairedUtf8(const char* data, size_t size, std::string* out) {
     out->reserve(out->size() + size);
     size_t i = 0;
     while (i < size) {
-        size_t run = i;
-        while (run < size && bytes[run] < 0x80) ++run;
+        const size_t run = AsciiEnd(bytes, size, i);
         out->append(data + i, run - i);
         i = run;
         if (i >= size) break;
@@ -125,13 +137,29 @@ bool IsValidUtf8(const char* data, size_t size) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     size_t i = 0;
     while (i < size) {
-        if (bytes[i] < 0x80) {
-            ++i;
-            continue;
-        }
+        i = AsciiEnd(bytes, size, i);
+        if (i >= size) break;
         const size_t length = SequenceLength(bytes, size, i);
         if (length == 0) return false;
         i += length;
+    }
+    return true;
+}
+
+bool CopyValidUtf8(const char* data, size_t size, char* out) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    size_t i = 0;
+    while (i < size) {
+        const size_t run = AsciiEnd(bytes, size, i);
+        std::memcpy(out + i, data + i, run - i);
+        i = run;
+        // Runs of multi-byte characters (Chinese text) without going back to the ASCII scan.
+        while (i < size && bytes[i] >= 0x80) {
+            const size_t length = SequenceLength(bytes, size, i);
+            if (length == 0) return false;
+            std::memcpy(out + i, data + i, length);
+            i += length;
+        }
     }
     return true;
 }

@@ -28,6 +28,11 @@ bool DecodeToUtf8(const std::string& label, const char* data, size_t size, std::
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(const char* data, size_t size);
 
+// Copies size bytes of data to out (room for size bytes), checking in the
+// same pass that they are well-formed UTF-8: false at the first ill-formed
+// sequence, with only part of them copied.
+bool CopyValidUtf8(const char* data, size_t size, char* out);
+
 // Appends text with & < > " and ' as character references.
 void AppendHtmlEscaped(std::string_view utf8, std::string* out);
 

@@ -3,7 +3,6 @@
 // markup; dates are issued, modified and created.
 #include "feed/AtomCommon.h"
 #include "feed/FeedReader.h"
-#include "feed/FeedText.h"
 #include "feed/XmlNames.h"
 
 namespace feed {
@@ -15,7 +14,7 @@ std::string Content(pugi::xml_node element) {
     if (mode == "base64") return std::string();
     const std::string type = xml::Attribute(element, "type");
     const bool markup = mode == "escaped" || mode == "xml" || type.find("html") != std::string::npos;
-    return PlainText(xml::RawText(element), markup);
+    return xml::TextOf(element, markup);
 }
 
 class Atom03 : public FeedReader {

@@ -2,7 +2,6 @@
 // constructs say by type="text|html|xhtml" whether they carry markup.
 #include "feed/AtomCommon.h"
 #include "feed/FeedReader.h"
-#include "feed/FeedText.h"
 #include "feed/XmlNames.h"
 
 namespace feed {
@@ -11,7 +10,7 @@ namespace {
 
 std::string TextConstruct(pugi::xml_node element) {
     const std::string type = xml::Attribute(element, "type");
-    return PlainText(xml::RawText(element), type == "html" || type == "xhtml" || type == "text/html");
+    return xml::TextOf(element, type == "html" || type == "xhtml" || type == "text/html");
 }
 
 class Atom10 : public FeedReader {

@@ -50,7 +50,13 @@ std::string FeedToUtf8(const char* data, size_t size, const std::string& httpCha
         data += 3;
         size -= 3;
     }
-    if (charset::IsUtf8Label(label) && !overridden && !charset::IsValidUtf8(data, size)) label = "gbk";
+    if (charset::IsUtf8Label(label) && !overridden) {
+        // Checked and copied in one pass: nearly every feed is UTF-8.
+        const size_t bom = StartsWith(std::string_view(data, size), "\xEF\xBB\xBF") ? 3 : 0;
+        std::string utf8(size - bom, '\0');
+        if (charset::CopyValidUtf8(data + bom, size - bom, utf8.data())) return utf8;
+        label = "gbk";
+    }
     std::string utf8;
     charset::DecodeToUtf8(label, data, size, &utf8);
     return utf8;

@@ -13,4 +13,6 @@
 // it), or, with none before, like the nearest after it; a feed without any
 // date keeps its order, after every dated item. Equal dates keep the feeds'
 // order, then each feed's own.
-std::vector<FeedItem> MergeFeeds(const std::vector<std::vector<FeedItem>>& feeds);
+// The feeds are taken: their items move into the list (pass them with
+// std::move when they are not needed afterwards).
+std::vector<FeedItem> MergeFeeds(std::vector<std::vector<FeedItem>> feeds);

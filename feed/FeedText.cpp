@@ -212,16 +212,34 @@ std::string WithoutMarkup(std::string_view text) {
 }
 
 std::string Collapsed(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+    // Never longer than text: a run of blanks becomes at most one space.
+    std::string out(text.size(), '\0');
+    char* const begin = out.data();
+    char* at = begin;
     bool blank = false;
     for (size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x21 && byte < 0x7F) {
-            if (blank && !out.empty()) out += ' ';
+            if (blank && at != begin) *at++ = ' ';
             blank = false;
-            out += static_cast<char>(byte);
-            ++i;
+            size_t end = i + 1;
+            while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x21 &&
+                   static_cast<unsigned char>(text[end]) < 0x7F)
+                ++end;
+            std::memcpy(at, text.data() + i, end - i);
+            at += end - i;
+            i = end;
+            continue;
+        }
+        if (byte >= 0xE4 && byte <= 0xEE && text.size() - i >= 3) {
+            // U+4000..U+EFFF (CJK text): never a blank or a control.
+            if (blank && at != begin) *at++ = ' ';
+            blank = false;
+            do {
+                at[0] = text[i], at[1] = text[i + 1], at[2] = text[i + 2];
+                at += 3, i += 3;
+            } while (i < text.size() && text.size() - i >= 3 && static_cast<unsigned char>(text[i]) >= 0xE4 &&
+                     static_cast<unsigned char>(text[i]) <= 0xEE);
             continue;
         }
         uint32_t c;
@@ -229,18 +247,30 @@ std::string Collapsed(std::string_view text) {
         if (IsBlank(c)) {
             blank = true;
         } else if (!IsControl(c)) {
-            if (blank && !out.empty()) out += ' ';
+            if (blank && at != begin) *at++ = ' ';
             blank = false;
-            out.append(text.data() + i, length);
+            std::memcpy(at, text.data() + i, length);
+            at += length;
         }
         i += length;
     }
+    out.resize(static_cast<size_t>(at - begin));
     return out;
 }
 
 std::string PlainText(std::string_view raw, bool markup) {
-    const std::string decoded = Decoded(raw);
-    return Collapsed(markup ? WithoutMarkup(decoded) : decoded);
+    // Each step only when the text needs it: most titles are plain.
+    std::string decoded, bare;
+    std::string_view text = raw;
+    if (text.find('&') != std::string_view::npos) {
+        decoded = Decoded(text);
+        text = decoded;
+    }
+    if (markup && text.find('<') != std::string_view::npos) {
+        bare = WithoutMarkup(text);
+        text = bare;
+    }
+    return Collapsed(text);
 }
 
 }  // namespace feed

@@ -1,5 +1,7 @@
 #include "feed/FeedUrl.h"
 
+#include <algorithm>
+
 namespace feed {
 
 namespace {
@@ -109,9 +111,33 @@ std::string Joined(const Parts& parts) {
     return parts.scheme + parts.authority + (parts.path.empty() ? "/" : parts.path) + parts.rest;
 }
 
+// Whether reference is already what resolving it gives: a lower-case
+// http(s) address with a host and a path, nothing to trim, encode or
+// remove ("." segments). Most feed links are.
+bool IsPlainAbsolute(std::string_view reference) {
+    size_t at;
+    if (reference.compare(0, 7, "http://") == 0)
+        at = 7;
+    else if (reference.compare(0, 8, "https://") == 0)
+        at = 8;
+    else
+        return false;
+    for (const char c : reference) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7F || byte == '"' || byte == '<' || byte == '>' || byte == '\\' || byte == '`')
+            return false;
+    }
+    const size_t pathStart = reference.find_first_of("/?#", at);
+    if (pathStart == std::string_view::npos || pathStart == at || reference[pathStart] != '/') return false;
+    if (reference[at] == '@' || reference[at] == ':') return false;
+    const size_t restStart = std::min(reference.find_first_of("?#", pathStart), reference.size());
+    return reference.substr(pathStart, restStart - pathStart).find("/.") == std::string_view::npos;
+}
+
 }  // namespace
 
 std::string ResolveLink(std::string_view base, std::string_view reference) {
+    if (IsPlainAbsolute(reference)) return std::string(reference);
     const std::string ref = Cleaned(reference);
     if (ref.empty()) return std::string();
     Parts parts;

@@ -1,7 +1,6 @@
 #include "feed/NamedEntities.h"
 
-#include <algorithm>
-#include <iterator>
+#include <cstddef>
 
 namespace feed {
 
@@ -63,13 +62,41 @@ constexpr NamedEntity kNamedEntities[] = {
     {"zeta", 0x3B6}, {"zwj", 0x200D}, {"zwnj", 0x200C},
 };
 
+// Where the names of each first letter begin and end in the table: the
+// search looks only among those.
+struct Span {
+    unsigned short begin = 0, end = 0;
+};
+struct FirstLetters {
+    Span spans[128];
+};
+
+constexpr FirstLetters MakeFirstLetters() {
+    FirstLetters letters;
+    const size_t count = sizeof kNamedEntities / sizeof kNamedEntities[0];
+    for (size_t i = 0; i < count; ++i) {
+        Span& span = letters.spans[static_cast<unsigned char>(kNamedEntities[i].name[0]) & 0x7F];
+        if (span.begin == span.end) span.begin = static_cast<unsigned short>(i);
+        span.end = static_cast<unsigned short>(i + 1);
+    }
+    return letters;
+}
+
+constexpr FirstLetters kFirstLetters = MakeFirstLetters();
+
 }  // namespace
 
 const NamedEntity* FindNamedEntity(std::string_view name) {
-    const NamedEntity* end = std::end(kNamedEntities);
-    const NamedEntity* found = std::lower_bound(std::begin(kNamedEntities), end, name,
-                                                [](const NamedEntity& entity, std::string_view key) { return entity.name < key; });
-    return found != end && found->name == name ? found : nullptr;
+    if (name.empty() || static_cast<unsigned char>(name[0]) >= 0x80) return nullptr;
+    const Span span = kFirstLetters.spans[static_cast<unsigned char>(name[0])];
+    // A handful of names share a first letter: a plain scan, lengths first.
+    for (const NamedEntity* entity = kNamedEntities + span.begin; entity != kNamedEntities + span.end; ++entity) {
+        if (entity->name.size() != name.size()) continue;
+        size_t k = 1;
+        while (k < name.size() && entity->name[k] == name[k]) ++k;
+        if (k == name.size()) return entity;
+    }
+    return nullptr;
 }
 
 }  // namespace feed

@@ -1,7 +1,6 @@
 // RSS 1.0 and 0.90: <rdf:RDF> with channel and items side by side, in the
 // RSS 1.0 (or 0.90) namespace; dates from Dublin Core.
 #include "feed/FeedReader.h"
-#include "feed/FeedText.h"
 #include "feed/FeedUrl.h"
 #include "feed/XmlNames.h"
 
@@ -18,7 +17,7 @@ public:
 
     std::string Title(pugi::xml_node root) const override {
         const std::string_view ns = Namespace(root);
-        return PlainText(xml::RawText(xml::Child(xml::Child(root, ns, "channel"), ns, "title")), true);
+        return xml::TextOf(xml::Child(xml::Child(root, ns, "channel"), ns, "title"), true);
     }
 
     std::vector<pugi::xml_node> Items(pugi::xml_node root) const override {
@@ -35,14 +34,15 @@ public:
     FeedItem Item(pugi::xml_node item, const std::string& baseUrl) const override {
         const std::string_view ns = xml::NameOf(item).ns;
         FeedItem out;
-        out.title = PlainText(xml::RawText(xml::Child(item, ns, "title")), true);
+        out.title = xml::TextOf(xml::Child(item, ns, "title"), true);
         pugi::xml_node description = xml::Child(item, ns, "description");
         if (!description) description = xml::Child(item, xml::kContent, "encoded");
-        out.description = PlainText(xml::RawText(description), true);
-        out.source = PlainText(xml::RawText(xml::Child(item, xml::kDublinCore, "source")), true);
+        out.description = xml::TextOf(description, true);
+        out.source = xml::TextOf(xml::Child(item, xml::kDublinCore, "source"), true);
         out.published = FirstDate({xml::Child(item, xml::kDublinCore, "date")});
         const std::string base = xml::BaseOf(item, baseUrl);
-        out.link = ResolveLink(base, Decoded(xml::RawText(xml::Child(item, ns, "link"))));
+        std::string scratch;
+        out.link = ResolveLink(base, xml::DecodedText(xml::Child(item, ns, "link"), &scratch));
         if (out.link.empty()) out.link = ResolveLink(base, xml::Attribute(item, "rdf:about"));
         return out;
     }

@@ -36,9 +36,12 @@ Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
     Feed feed;
     feed.status = FeedStatus::Unreadable;
     if (!data || size == 0) return feed;
-    const std::string text = feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride);
+    // Parsed in place: the document's names and texts point into this
+    // buffer, which therefore outlives it.
+    std::string text = feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride);
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
     const pugi::xml_node root = document.document_element();
     if (!root) return feed;
     const feed::FeedReader* reader = nullptr;
@@ -51,7 +54,12 @@ Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
     feed.title = reader->Title(root);
     std::vector<pugi::xml_node> items = reader->Items(root);
     const bool whole = parsed.status == pugi::status_ok;
-    if (!whole && !items.empty() && !EndedBeforeFault(text, items.back(), parsed.offset)) items.pop_back();
+    // The parser wrote into the buffer (ends of names and texts); a broken
+    // document, the rare case, is decoded again for the search.
+    if (!whole && !items.empty() &&
+        !EndedBeforeFault(feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride), items.back(),
+                          parsed.offset))
+        items.pop_back();
     feed.items.reserve(items.size());
     for (const pugi::xml_node item : items) {
         FeedItem read = reader->Item(item, options.baseUrl);

@@ -1,7 +1,6 @@
 // RSS 0.91, 0.92 and 2.0: <rss><channel><item>, the item's elements
 // without a namespace, Dublin Core's date and the content module beside them.
 #include "feed/FeedReader.h"
-#include "feed/FeedText.h"
 #include "feed/FeedUrl.h"
 #include "feed/XmlNames.h"
 
@@ -16,7 +15,7 @@ public:
     }
 
     std::string Title(pugi::xml_node root) const override {
-        return PlainText(xml::RawText(xml::Unprefixed(Channel(root), "title")), true);
+        return xml::TextOf(xml::Unprefixed(Channel(root), "title"), true);
     }
 
     std::vector<pugi::xml_node> Items(pugi::xml_node root) const override {
@@ -30,18 +29,19 @@ public:
 
     FeedItem Item(pugi::xml_node item, const std::string& baseUrl) const override {
         FeedItem out;
-        out.title = PlainText(xml::RawText(xml::Unprefixed(item, "title")), true);
+        out.title = xml::TextOf(xml::Unprefixed(item, "title"), true);
         pugi::xml_node description = xml::Unprefixed(item, "description");
         if (!description) description = xml::Child(item, xml::kContent, "encoded");
-        out.description = PlainText(xml::RawText(description), true);
-        out.source = PlainText(xml::RawText(xml::Unprefixed(item, "source")), true);
+        out.description = xml::TextOf(description, true);
+        out.source = xml::TextOf(xml::Unprefixed(item, "source"), true);
         out.published = FirstDate({xml::Unprefixed(item, "pubDate"), xml::Child(item, xml::kDublinCore, "date")});
         const std::string base = xml::BaseOf(item, baseUrl);
-        out.link = ResolveLink(base, Decoded(xml::RawText(xml::Unprefixed(item, "link"))));
+        std::string scratch;
+        out.link = ResolveLink(base, xml::DecodedText(xml::Unprefixed(item, "link"), &scratch));
         if (out.link.empty()) {
             const pugi::xml_node guid = xml::Unprefixed(item, "guid");
             if (guid && xml::Attribute(guid, "isPermaLink") != "false")
-                out.link = ResolveLink(base, Decoded(xml::RawText(guid)));
+                out.link = ResolveLink(base, xml::DecodedText(guid, &scratch));
         }
         return out;
     }

@@ -43,8 +43,11 @@ Name NameOf(pugi::xml_node element) {
 pugi::xml_node Child(pugi::xml_node parent, std::string_view ns, std::string_view local) {
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
-        const Name name = NameOf(child);
-        if (name.local == local && name.ns == ns) return child;
+        // The local name first: the namespace costs a walk up the tree.
+        const std::string_view qualified = child.name();
+        const size_t colon = qualified.find(':');
+        if ((colon == std::string_view::npos ? qualified : qualified.substr(colon + 1)) != local) continue;
+        if (NameOf(child).ns == ns) return child;
     }
     return pugi::xml_node();
 }
@@ -55,10 +58,26 @@ pugi::xml_node Unprefixed(pugi::xml_node parent, std::string_view local) {
     return pugi::xml_node();
 }
 
-std::string RawText(pugi::xml_node element) {
-    std::string out;
-    AppendRaw(element, &out);
-    return out;
+std::string_view RawText(pugi::xml_node element, std::string* scratch) {
+    const pugi::xml_node only = element.first_child();
+    if (!only) return std::string_view();
+    if (!only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
+        return only.value();
+    scratch->clear();
+    AppendRaw(element, scratch);
+    return *scratch;
+}
+
+std::string TextOf(pugi::xml_node element, bool markup) {
+    std::string scratch;
+    return PlainText(RawText(element, &scratch), markup);
+}
+
+std::string_view DecodedText(pugi::xml_node element, std::string* scratch) {
+    const std::string_view raw = RawText(element, scratch);
+    if (raw.find('&') == std::string_view::npos) return raw;
+    *scratch = Decoded(raw);
+    return *scratch;
 }
 
 std::string Attribute(pugi::xml_node element, const char* name) {
@@ -68,6 +87,11 @@ std::string Attribute(pugi::xml_node element, const char* name) {
 
 std::string BaseOf(pugi::xml_node element, const std::string& documentBase) {
     if (element.type() != pugi::node_element) return documentBase;
+    // Most feeds have no xml:base at all.
+    bool any = false;
+    for (pugi::xml_node node = element; !any && node.type() == pugi::node_element; node = node.parent())
+        any = static_cast<bool>(node.attribute("xml:base"));
+    if (!any) return documentBase;
     std::string base = BaseOf(element.parent(), documentBase);
     const std::string own = Attribute(element, "xml:base");
     if (own.empty()) return base;

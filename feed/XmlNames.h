@@ -34,8 +34,17 @@ pugi::xml_node Child(pugi::xml_node parent, std::string_view ns, std::string_vie
 pugi::xml_node Unprefixed(pugi::xml_node parent, std::string_view local);
 
 // The element's text and CDATA as written, its child elements' too, except
-// the content of script and style elements.
-std::string RawText(pugi::xml_node element);
+// the content of script and style elements. Without a copy when the element
+// holds one text or CDATA node (the usual case): a view into the document,
+// else into *scratch.
+std::string_view RawText(pugi::xml_node element, std::string* scratch);
+
+// What a text element shows: PlainText of its raw text.
+std::string TextOf(pugi::xml_node element, bool markup);
+
+// The raw text with references decoded (links, dates), a view of the
+// document or of *scratch.
+std::string_view DecodedText(pugi::xml_node element, std::string* scratch);
 
 // An attribute's value with references decoded; empty when absent.
 std::string Attribute(pugi::xml_node element, const char* name);

@@ -28,7 +28,8 @@ void FromCache(CachedDocument&& document, bool stale, FetchedSource* result) {
 
 long long CurrentUnixTime() { return static_cast<long long>(std::time(nullptr)); }
 
-FetchedSource FetchSource(const std::string& url, int refreshMinutes, FeedCache* cache, long long now) {
+FetchedSource FetchSource(const std::string& url, int refreshMinutes, FeedCache* cache, long long now,
+                          const DocumentCheck& check) {
     FetchedSource result;
     CachedDocument cached;
     const bool haveCached = cache && cache->Load(url, &cached);
@@ -77,16 +78,24 @@ FetchedSource FetchSource(const std::string& url, int refreshMinutes, FeedCache*
         return result;
     }
     if (complete && response.status >= 200 && response.status < 300) {
+        const std::string charset = response.charset.str();
+        if (check && !check(body, charset)) {
+            result.refused = true;
+            if (haveCached) FromCache(std::move(cached), true, &result);
+            return result;
+        }
         result.ok = true;
-        result.body = std::move(body);
-        result.charset = response.charset.str();
+        result.charset = charset;
         result.fetchedAt = now;
         if (cache) {
-            CachedDocument fresh{url, result.body, response.etag.str(), response.lastModified.str(), result.charset, now};
+            // The body moves into the record and back: a large feed is not copied.
+            CachedDocument fresh{url, std::move(body), response.etag.str(), response.lastModified.str(), charset, now};
             CString message;
             cache->Store(fresh, &message);
             if (!message.IsEmpty()) result.messages.push_back(message);
+            body = std::move(fresh.body);
         }
+        result.body = std::move(body);
         return result;
     }
     if (haveCached)

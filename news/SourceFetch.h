@@ -2,6 +2,7 @@
 // conditionally, with the cached copy standing in when the download fails.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,18 @@
 
 struct FetchedSource {
     bool ok = false;         // body holds a document
-    bool stale = false;      // the download failed; body is the cached copy of fetchedAt
+    bool stale = false;      // the download failed or was refused; body is the cached copy of fetchedAt
+    bool refused = false;    // a new document came but the check refused it
     bool fromCache = false;  // body came from the cache (fresh, unchanged or stale)
     std::string body;
     std::string charset;     // from the answer's Content-Type, lower case; may be empty
     long long fetchedAt = 0; // seconds since 1970 (UTC) of the document's last good answer
     std::vector<CString> messages;  // for the user, in order (code page 936)
 };
+
+// Whether a new document is one the view can read (body, and the charset of
+// its Content-Type, lower case); only such a document replaces the cached one.
+using DocumentCheck = std::function<bool(const std::string& body, const std::string& charset)>;
 
 // Seconds since 1970 (UTC) now: the clock FetchSource is usually given.
 long long CurrentUnixTime();
@@ -30,7 +36,13 @@ long long CurrentUnixTime();
 // without a message; without one, ok is false and the messages are the
 // program's usual "CInternetException" and "fail". cache may be null. A
 // document the memory cannot hold throws std::bad_alloc.
-FetchedSource FetchSource(const std::string& url, int refreshMinutes, FeedCache* cache, long long now);
+// With a check, a new document it refuses (an error page served as 200, a
+// feed cut short) is neither stored nor makes the copy fresh: the cached
+// copy comes back marked stale and refused, or without one ok is false and
+// refused set, without messages either way (the check's caller knows what
+// was wrong). Copies from the cache are not checked again.
+FetchedSource FetchSource(const std::string& url, int refreshMinutes, FeedCache* cache, long long now,
+                          const DocumentCheck& check = nullptr);
 
 // The line above a stale copy: "更新失败，以下是 12月13日 08:30 取得的新闻",
 // the time in China's (UTC+8, whatever the machine's zone).

@@ -48,27 +48,72 @@ struct Gathered {
     long long oldestStale = 0;
 };
 
+// A feed document worth keeping in the cache: one that gives items, or says
+// it has none; not an error page served as a feed, nor one broken before
+// its first item.
+bool Readable(FeedStatus status) {
+    return status == FeedStatus::Complete || status == FeedStatus::Partial || status == FeedStatus::Empty;
+}
+
+FeedReadOptions OptionsFor(const SourceSection& section, const std::string& charset, const std::string& address) {
+    FeedReadOptions options;
+    options.httpCharset = charset;
+    options.charsetOverride = section.charset;
+    options.baseUrl = address;
+    return options;
+}
+
+Feed ReadDocument(const SourceSection& section, const std::string& body, const std::string& charset,
+                  const std::string& address) {
+    return ReadFeed(body.data(), body.size(), OptionsFor(section, charset, address));
+}
+
+// One feed fetched and read: a new document is read once, by the check that
+// decides whether the cache keeps it.
+struct ReadSource {
+    FetchedSource fetched;
+    Feed feed;          // what is shown: the new document or the cached one
+    CString refusal;    // why a new document was refused, or empty
+};
+
+ReadSource FetchFeed(const ViewContext& context, const SourceSection& section, const std::string& address) {
+    ReadSource read;
+    bool readNew = false;
+    const DocumentCheck check = [&](const std::string& body, const std::string& charset) {
+        read.feed = ReadDocument(section, body, charset, address);
+        readNew = true;
+        return Readable(read.feed.status);
+    };
+    read.fetched = FetchSource(address, section.refreshMinutes, context.cache, context.now, check);
+    if (read.fetched.refused) read.refusal = FeedProblemMessage(read.feed.status, CString(address));
+    if (read.fetched.ok && (!readNew || read.fetched.refused))
+        read.feed = ReadDocument(section, read.fetched.body, read.fetched.charset, address);
+    else if (!read.fetched.ok)
+        read.feed = Feed();
+    // The bytes are read; a large feed need not stay in memory.
+    std::string().swap(read.fetched.body);
+    return read;
+}
+
 void Gather(const ViewContext& context, const SourceSection& section, const std::string& keywordUtf8,
             ViewResult* result, Gathered* gathered) {
     // A search feed without hits is no fault: its page says so.
     const bool searching = !keywordUtf8.empty();
     for (const std::string& url : section.urls) {
         const std::string address = ExpandKeyword(url, keywordUtf8);
-        FetchedSource fetched = FetchSource(address, section.refreshMinutes, context.cache, context.now);
-        for (CString& text : fetched.messages) result->messages.push_back(std::move(text));
-        if (!fetched.ok) continue;
-        FeedReadOptions options;
-        options.httpCharset = fetched.charset;
-        options.charsetOverride = section.charset;
-        options.baseUrl = address;
-        Feed feed = ReadFeed(fetched.body.data(), fetched.body.size(), options);
-        const CString problem = FeedProblemMessage(feed.status, CString(address));
-        if (!problem.IsEmpty() && !(searching && feed.status == FeedStatus::Empty)) result->messages.push_back(problem);
-        if (fetched.stale) {
-            gathered->oldestStale = gathered->stale ? std::min(gathered->oldestStale, fetched.fetchedAt) : fetched.fetchedAt;
+        ReadSource read = FetchFeed(context, section, address);
+        for (CString& text : read.fetched.messages) result->messages.push_back(std::move(text));
+        if (!read.refusal.IsEmpty()) result->messages.push_back(read.refusal);
+        if (!read.fetched.ok) continue;
+        const CString problem = FeedProblemMessage(read.feed.status, CString(address));
+        if (!problem.IsEmpty() && !(searching && read.feed.status == FeedStatus::Empty))
+            result->messages.push_back(problem);
+        if (read.fetched.stale) {
+            gathered->oldestStale =
+                gathered->stale ? std::min(gathered->oldestStale, read.fetched.fetchedAt) : read.fetched.fetchedAt;
             gathered->stale = true;
         }
-        gathered->feeds.push_back(std::move(feed.items));
+        gathered->feeds.push_back(std::move(read.feed.items));
     }
 }
 
@@ -104,9 +149,9 @@ ViewResult FeedView(const ViewContext& context, const SourceSection& section, co
     }
     Gathered gathered;
     Gather(context, section, Utf8Of(keyword), &result, &gathered);
-    const std::vector<FeedItem> items = MergeFeeds(gathered.feeds);
     // Nothing came: the last good page stays, and the messages say why.
     if (gathered.feeds.empty()) return result;
+    const std::vector<FeedItem> items = MergeFeeds(std::move(gathered.feeds));
     if (gathered.stale) layout.notice = StaleNotice(gathered.oldestStale);
     if (items.empty() && !keyword.IsEmpty()) layout.notice += NoHitsNotice(keyword);
     WritePage(context, fileName, layout, items, &result);
@@ -144,7 +189,7 @@ ViewResult CacheSearchView(const ViewContext& context, const CString& keyword) {
             }
         }
     }
-    std::vector<FeedItem> items = MergeFeeds(found);
+    std::vector<FeedItem> items = MergeFeeds(std::move(found));
     FeedPageLayout layout;
     layout.header = kSearchHeader;
     layout.itemLimit = context.newsCount > 0 ? static_cast<size_t>(context.newsCount) : 0;
@@ -164,25 +209,33 @@ ViewResult HotKeySourceView(const ViewContext& context, const SourceSection& sec
     std::vector<HotKeyword> keywords;
     bool read = false;
     for (const std::string& url : section.urls) {
-        FetchedSource fetched = FetchSource(url, section.refreshMinutes, context.cache, context.now);
-        for (CString& text : fetched.messages) result.messages.push_back(std::move(text));
-        if (!fetched.ok) continue;
         if (section.format == "board") {
-            HotBoard board = ParseHotBoard(fetched.body);
+            HotBoard board;
+            bool readNew = false;
+            const DocumentCheck check = [&](const std::string& body, const std::string&) {
+                board = ParseHotBoard(body);
+                readNew = true;
+                return board.status == HotBoardStatus::Ok;
+            };
+            FetchedSource fetched = FetchSource(url, section.refreshMinutes, context.cache, context.now, check);
+            for (CString& text : fetched.messages) result.messages.push_back(std::move(text));
+            const CString unreadable = "热搜榜的回答无法读取：" + CString(url.c_str());
+            if (fetched.refused) result.messages.push_back(unreadable);
+            if (!fetched.ok) continue;
+            if (!readNew || fetched.refused) board = ParseHotBoard(fetched.body);
             if (board.status != HotBoardStatus::Ok) {
-                result.messages.push_back("热搜榜的回答无法读取：" + CString(url.c_str()));
+                if (!fetched.refused) result.messages.push_back(unreadable);
                 continue;
             }
             keywords.insert(keywords.end(), board.keywords.begin(), board.keywords.end());
         } else {
-            FeedReadOptions options;
-            options.httpCharset = fetched.charset;
-            options.charsetOverride = section.charset;
-            options.baseUrl = url;
-            const Feed feed = ReadFeed(fetched.body.data(), fetched.body.size(), options);
-            const CString problem = FeedProblemMessage(feed.status, CString(url.c_str()));
+            ReadSource source = FetchFeed(context, section, url);
+            for (CString& text : source.fetched.messages) result.messages.push_back(std::move(text));
+            if (!source.refusal.IsEmpty()) result.messages.push_back(source.refusal);
+            if (!source.fetched.ok) continue;
+            const CString problem = FeedProblemMessage(source.feed.status, CString(url.c_str()));
             if (!problem.IsEmpty()) result.messages.push_back(problem);
-            for (const FeedItem& item : feed.items) keywords.push_back(HotKeyword{item.title, item.link});
+            for (const FeedItem& item : source.feed.items) keywords.push_back(HotKeyword{item.title, item.link});
         }
         read = true;
     }
@@ -214,10 +267,20 @@ void WeatherFromSource(const ViewContext& context, const SourceSection& section,
     };
     put("{lat}", place->latitude);
     put("{lon}", place->longitude);
-    FetchedSource fetched = FetchSource(url, section.refreshMinutes, context.cache, context.now);
+    std::optional<Forecast> forecast;
+    bool readNew = false;
+    const DocumentCheck check = [&](const std::string& body, const std::string&) {
+        forecast = ParseOpenMeteo(body);
+        readNew = true;
+        return forecast.has_value();
+    };
+    FetchedSource fetched = FetchSource(url, section.refreshMinutes, context.cache, context.now, check);
     // With no forecast at all the lines say so; the download's messages too.
     for (CString& text : fetched.messages) result->messages.push_back(std::move(text));
-    const std::optional<Forecast> forecast = fetched.ok ? ParseOpenMeteo(fetched.body) : std::nullopt;
+    if (!fetched.ok)
+        forecast.reset();
+    else if (!readNew || fetched.refused)
+        forecast = ParseOpenMeteo(fetched.body);
     if (!forecast) return fallback();
     const WeatherLineTexts texts = FormatWeatherLines(*forecast, fetched.fromCache || fetched.stale, fetched.fetchedAt, context.now);
     for (int i = 0; i < 4; ++i) lines[i] = texts.lines[i];
@@ -241,7 +304,10 @@ ViewResult RefreshSources(const ViewContext& context) {
             seen.push_back(url);
             // Quietly: a refresh that fails keeps the copy, and the next
             // click that needs it says so.
-            FetchSource(url, section->refreshMinutes, context.cache, context.now);
+            const DocumentCheck check = [&](const std::string& body, const std::string& charset) {
+                return Readable(ReadDocument(*section, body, charset, url).status);
+            };
+            FetchSource(url, section->refreshMinutes, context.cache, context.now, check);
         }
     }
     if (const SourceSection* hotkey = context.SectionOf("hotkey")) {

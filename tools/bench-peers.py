@@ -7,10 +7,15 @@ run, on the local news service:
   headline of the 20 MB CR LF headline page
                                 vs  curl -s -o FILE of the same page
   search with a news count 50   vs  curl fetching the same three result pages
+  headline from a 20 MB RSS feed through a sources file (download, cache
+  write, reading, page file; a fresh cache folder each round, so that it
+  downloads every time)         vs  curl -s -o FILE of the same feed
 
 and the peak resident memory of the fetch against an empty page's run.
 
-    tools/bench-peers.py PATH/TO/vantrel-pages [ROUNDS]
+    tools/bench-peers.py PATH/TO/vantrel-pages [ROUNDS] [WORD]
+
+WORD keeps only the pairs whose name holds it (e.g. feed).
 
 ROUNDS is 101 unless given: on a shared host the ratios of 15 rounds swing
 by 0.1 to 0.2 from one run to the next, those of a hundred by a few
@@ -19,6 +24,7 @@ hundredths. A run takes about a minute.
 
 import os
 import random
+import shutil
 import statistics
 import subprocess
 import sys
@@ -46,6 +52,7 @@ def run(command, env=None):
 def main():
     program = os.path.abspath(sys.argv[1])
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 101
+    only = sys.argv[3] if len(sys.argv) > 3 else ""
     service_dir = tempfile.mkdtemp(prefix="vantrel-bench-")
     subprocess.run([os.path.join(ROOT, "tools", "service-ctl.sh"), "start", service_dir], check=True,
                    stdout=subprocess.DEVNULL)
@@ -77,19 +84,36 @@ def main():
         cases["curl 3 result pages"] = ["curl", "-s", "-o", "/dev/null", first, "-o", "/dev/null", followed[0],
                                         "-o", "/dev/null", followed[1]]
         pairs.append(("search count 50", "curl 3 result pages"))
+        # The headline view over a 20 MB feed named in a sources file.
+        large_feed = news + "/feeds/large?bytes=20000000"
+        sources = os.path.join(service_dir, "sources.ini")
+        with open(sources, "w") as f:
+            f.write("[headline]\nurl = %s\n" % large_feed)
+        feed_cache = os.path.join(service_dir, "feed-cache")
+        cases["feed headline 20 MB"] = [program, "--out", out, "--sources", sources, "--cache", feed_cache, "headline"]
+        cases["curl -o FILE 20 MB feed"] = ["curl", "-s", "-o", os.path.join(out, "feed.xml"), large_feed]
+        pairs.append(("feed headline 20 MB", "curl -o FILE 20 MB feed"))
+        # Before each timed run, untimed: a copy younger than the section's
+        # refresh time would be used without a request.
+        prepare = {"feed headline 20 MB": lambda: shutil.rmtree(feed_cache, ignore_errors=True)}
+        if only:
+            pairs = [pair for pair in pairs if only in pair[0] or only in pair[1]]
+            cases = {name: cases[name] for pair in pairs for name in pair}
         times = {name: [] for name in cases}
         memory = {name: 0 for name in cases}
-        for command in cases.values():  # the service builds its big pages on first use
+        for name, command in cases.items():  # the service builds its big pages on first use
+            prepare.get(name, lambda: None)()
             run(command, env)
         # Each pair runs back to back, so both sides see the same machine;
         # the order of the pairs and within each pair changes every round.
-        groups = [list(pair) for pair in pairs] + [["fetch empty page"]]
+        groups = [list(pair) for pair in pairs] + ([["fetch empty page"]] if "fetch empty page" in cases else [])
         shuffle = random.Random(1)
         for _ in range(rounds):
             shuffle.shuffle(groups)
             for group in groups:
                 shuffle.shuffle(group)
                 for name in group:
+                    prepare.get(name, lambda: None)()
                     elapsed, rss = run(cases[name], env)
                     times[name].append(elapsed)
                     memory[name] = max(memory[name], rss)
@@ -102,8 +126,9 @@ def main():
             rounds_ratio = statistics.median(a / b for a, b in zip(times[ours], times[theirs]))
             print("%-26s / %-26s %.2fx  (median of pair ratios %.2fx)" % (
                 ours, theirs, statistics.median(times[ours]) / statistics.median(times[theirs]), rounds_ratio))
-        extra = (memory["fetch 20 MB LF"] - memory["fetch empty page"]) / 1024
-        print("fetch memory above baseline: %.1f MiB (page 20 MiB)" % extra)
+        if "fetch 20 MB LF" in memory and "fetch empty page" in memory:
+            extra = (memory["fetch 20 MB LF"] - memory["fetch empty page"]) / 1024
+            print("fetch memory above baseline: %.1f MiB (page 20 MiB)" % extra)
     finally:
         subprocess.run([os.path.join(ROOT, "tools", "service-ctl.sh"), "stop", service_dir])
 

@@ -63,6 +63,12 @@ TEST(FeedText, ResolveLink) {
         {"http://a.example/", "", ""},
         {"file:///feeds/a.xml", "b.html", ""},
         {"", "b.html", ""},
+        // Absolute addresses that look finished but are not.
+        {"", "http://x.example/a/./b/../c", "http://x.example/a/c"},
+        {"", "http://x.example?q=1", "http://x.example/?q=1"},
+        {"", "https://x.example/a\"b", "https://x.example/a%22b"},
+        {"", "http://@x.example/", ""},
+        {"", "http://x.example/a/b?c=/./d", "http://x.example/a/b?c=/./d"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.base) + " + " + c.reference);

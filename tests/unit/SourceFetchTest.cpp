@@ -10,7 +10,9 @@
 
 #include "base/Internet.h"
 #include "news/FeedCache.h"
+#include "news/NewsGrabber.h"
 #include "news/SourceFetch.h"
+#include "news/SourceViews.h"
 #include "tests/unit/TestSupport.h"
 
 namespace {
@@ -169,6 +171,128 @@ TEST_F(SourceFetchTest, ACancelledThreadAsksNothing) {
     const FetchedSource got = FetchSource(kFeed, 15, cache.get(), kMorning);
     EXPECT_FALSE(got.ok);
     EXPECT_TRUE(requests.empty());
+}
+
+TEST_F(SourceFetchTest, ARefusedDocumentLeavesTheGoodCopyAsItWas) {
+    std::vector<std::string> checked;
+    const DocumentCheck isRss = [&checked](const std::string& body, const std::string& charset) {
+        checked.push_back(body + " " + charset);
+        return body.rfind("<rss>", 0) == 0;
+    };
+    ServeFeed("<rss>first</rss>");
+    FetchedSource got = FetchSource(kFeed, 15, cache.get(), kMorning, isRss);
+    EXPECT_TRUE(got.ok && !got.refused && !got.stale);
+    EXPECT_EQ(checked, std::vector<std::string>{"<rss>first</rss> gb2312"});
+
+    ServeFeed("<html>503 Service Temporarily Unavailable</html>");
+    got = FetchSource(kFeed, 15, cache.get(), kMorning + 3600, isRss);
+    EXPECT_TRUE(got.ok);
+    EXPECT_TRUE(got.refused);
+    EXPECT_TRUE(got.stale);
+    EXPECT_TRUE(got.fromCache);
+    EXPECT_EQ(got.body, "<rss>first</rss>");
+    EXPECT_EQ(got.fetchedAt, kMorning);
+    EXPECT_TRUE(got.messages.empty());
+    CachedDocument stored;
+    ASSERT_TRUE(cache->Load(kFeed, &stored));
+    EXPECT_EQ(stored.body, "<rss>first</rss>");
+    EXPECT_EQ(stored.fetchedAt, kMorning);
+    // Not fresh either: the next view asks again, and a good answer is kept.
+    ServeFeed("<rss>second</rss>");
+    got = FetchSource(kFeed, 15, cache.get(), kMorning + 3600 + 60, isRss);
+    EXPECT_EQ(requests.size(), 3u);
+    EXPECT_TRUE(got.ok && !got.refused && !got.stale);
+    ASSERT_TRUE(cache->Load(kFeed, &stored));
+    EXPECT_EQ(stored.body, "<rss>second</rss>");
+
+    // Without a copy: nothing, and no message of its own.
+    Serve("https://new.test/", "<html></html>");
+    got = FetchSource("https://new.test/", 15, cache.get(), kMorning, isRss);
+    EXPECT_FALSE(got.ok);
+    EXPECT_TRUE(got.refused);
+    EXPECT_TRUE(got.body.empty());
+    EXPECT_TRUE(got.messages.empty());
+    EXPECT_FALSE(cache->Load("https://new.test/", &stored));
+}
+
+namespace {
+
+// A feed view over one source, with its page file and cache in the test's folder.
+class SourceViewTest : public GrabberTest {
+protected:
+    void SetUp() override {
+        GrabberTest::SetUp();
+        cache = std::make_unique<FeedCache>((m_dir + "cache").c_str());
+        context.cache = cache.get();
+        section.present = true;
+        section.urls = {kFeed};
+    }
+    const ViewResult& Show(long long now) {
+        context.now = now;
+        return Run(FeedView(context, section, kHeadlineFile, "<p>head</p>", 0));
+    }
+    std::unique_ptr<FeedCache> cache;
+    SourceSection section;
+};
+
+const char kGoodFeed[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss version=\"2.0\"><channel><title>t</title>"
+    "<item><title>Good one</title><link>https://feed.test/1</link></item>"
+    "<item><title>Good two</title><link>https://feed.test/2</link></item></channel></rss>";
+
+}  // namespace
+
+TEST_F(SourceViewTest, AnUnreadableNewDocumentShowsTheCachedItemsUnderTheStaleLine) {
+    Serve(kFeed, kGoodFeed);
+    Show(kMorning);
+    ASSERT_TRUE(PageFileExists(kHeadlineFile));
+    EXPECT_NE(PageFile(kHeadlineFile).find("Good two"), std::string::npos);
+    EXPECT_TRUE(messages.empty());
+
+    const std::string url = kFeed;
+    const struct {
+        const char* name;
+        std::string body;
+        std::string problem;
+    } cases[] = {
+        {"an error page", "<html><body><h1>503 Service Temporarily Unavailable</h1></body></html>",
+         "新闻源不是 RSS 或 Atom 文档：" + url},
+        {"cut before its first item", "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>t</title><item><ti",
+         "新闻源的文档无法读取：" + url},
+        {"no XML at all", "Service busy", "新闻源的文档无法读取：" + url},
+    };
+    long long now = kMorning;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        now += 3600;
+        Serve(kFeed, c.body);
+        const ViewResult& result = Show(now);
+        EXPECT_FALSE(result.pageFile.IsEmpty());
+        const std::string page = PageFile(kHeadlineFile);
+        EXPECT_NE(page.find("更新失败，以下是 12月13日 08:30 取得的新闻"), std::string::npos);
+        EXPECT_NE(page.find("Good one"), std::string::npos);
+        EXPECT_NE(page.find("Good two"), std::string::npos);
+        EXPECT_EQ(messages, std::vector<std::string>{c.problem});
+        CachedDocument stored;
+        ASSERT_TRUE(cache->Load(kFeed, &stored));
+        EXPECT_EQ(stored.body, kGoodFeed);
+        EXPECT_EQ(stored.fetchedAt, kMorning);
+    }
+
+    // A feed cut after an item is still news: it replaces the copy.
+    messages.clear();
+    const std::string partial = std::string(kGoodFeed).substr(0, std::string(kGoodFeed).find("<item><title>Good two"));
+    Serve(kFeed, partial + "<item><title>Cut");
+    Show(now + 3600);
+    const std::string page = PageFile(kHeadlineFile);
+    EXPECT_EQ(page.find("更新失败"), std::string::npos);
+    EXPECT_NE(page.find("Good one"), std::string::npos);
+    EXPECT_EQ(page.find("Good two"), std::string::npos);
+    EXPECT_EQ(messages, std::vector<std::string>{"新闻源的文档不完整，只显示了出错之前的新闻：" + url});
+    CachedDocument stored;
+    ASSERT_TRUE(cache->Load(kFeed, &stored));
+    EXPECT_EQ(stored.fetchedAt, now + 3600);
 }
 
 TEST(StaleNotice, GivesTheTimeInChina) {
