@@ -35,8 +35,9 @@ curl -sf "$news/demo/sources.ini" -o build-release/demo-sources.ini
 build-release/vantrel-pages --out build-release/demo-pages --sources build-release/demo-sources.ini \
   --cache build-release/demo-cache headline
 
-exe=$(find build-win64 -name Vantrel.exe -print -quit)
-if [ -z "$exe" ]; then
+# The build's own program (the tests install copies of it elsewhere).
+exe=build-win64/bin/Vantrel.exe
+if [ ! -f "$exe" ]; then
   echo "run: the window program was not built" >&2
   exit 1
 fi

@@ -41,6 +41,6 @@ if [ "${VANTREL_DEMO_SOURCES:-0}" = 1 ]; then "$here/point-at-sources.sh" "$out/
 # A little larger than the window, which is centred in it.
 size=1200x660
 "$here/wine-run.sh" explorer "/desktop=vantrel,$size" "$exe" >"$out/wine.log" 2>&1 </dev/null &
-sleep 8
+sleep 12
 import -window root -crop "$size+0+0" "$out/startup.png"
 echo "screenshot: $out/startup.png"
