@@ -187,11 +187,7 @@ ViewResult CacheSearchView(const ViewContext& context, const CString& keyword) {
                 if (!context.cache->Load(url, &document)) continue;
                 ++searched;
                 newest = std::max(newest, document.fetchedAt);
-                FeedReadOptions options;
-                options.httpCharset = document.charset;
-                options.charsetOverride = section->charset;
-                options.baseUrl = url;
-                Feed feed = ReadFeed(document.body.data(), document.body.size(), options);
+                Feed feed = ReadDocument(*section, document.body, document.charset, url);
                 std::vector<FeedItem> hits;
                 for (FeedItem& item : feed.items)
                     if (Contains(item.title, wanted) || Contains(item.description, wanted)) hits.push_back(std::move(item));
