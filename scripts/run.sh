@@ -2,8 +2,8 @@
 # Sets up what is missing, builds, starts the local news service and runs
 # the program against it: first the page engine (vantrel-pages builds the
 # headline page and prints where the file is), then the window program under
-# wine64, on $DISPLAY when there is one, otherwise under Xvfb with a
-# screenshot.
+# wine64, on $DISPLAY when there is one, otherwise under Xvfb with
+# screenshots of the start-up and of a city.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -14,7 +14,7 @@ echo "== building"
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF >/dev/null
 cmake --build build-release -j"$jobs" --target vantrel-pages >/dev/null
 cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null
-cmake --build build-win64 -j"$jobs" --target Vantrel >/dev/null
+cmake --build build-win64 -j"$jobs" --target Vantrel e2e-driver >/dev/null
 
 service_dir="$root/build-release/demo-service"
 cleanup() {
@@ -52,5 +52,5 @@ if [ -n "${DISPLAY:-}" ]; then
 else
   # On a display of its own, with its own service and Wine prefix, which it
   # stops again; it prints where the screenshot is.
-  VANTREL_DEMO_SOURCES=1 tools/ui-screenshots.sh "$exe" "$root/build-win64/demo"
+  VANTREL_DEMO_SOURCES=1 tools/ui-screenshots.sh "$exe" "$root/build-win64/demo" build-win64/tests/e2e/e2e-driver.exe
 fi

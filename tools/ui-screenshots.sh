@@ -1,10 +1,11 @@
 #!/bin/bash
-# A screenshot of the window program against the local news service, for a
-# person to look at: the main window once the start-up worker has filled
-# both panes. The program runs in a Wine virtual desktop, so that the
+# Screenshots of the window program against the local news service, for a
+# person to look at: the main window once the start-up pages have filled
+# both panes, and, given the test driver, once a city (成都) is chosen: its
+# news, weather lines and area code. The program runs in a Wine virtual desktop, so that the
 # window's caption is drawn too (a bare Xvfb has no window manager).
 #
-#   ui-screenshots.sh EXE OUTDIR
+#   ui-screenshots.sh EXE OUTDIR [DRIVER]
 #
 # Uses its own Xvfb display, news service and Wine prefix (under OUTDIR),
 # and stops all of them at the end.
@@ -15,6 +16,8 @@ out="${2:?usage: $0 EXE OUTDIR}"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 [ -f "$exe" ] || { echo "ui-screenshots: no program at $exe" >&2; exit 1; }
+driver="${3:-}"
+[ -z "$driver" ] || driver="$(cd "$(dirname "$driver")" && pwd)/$(basename "$driver")"
 
 export VANTREL_WINEPREFIX="$out/wineprefix"
 xvfb_pid=""
@@ -44,3 +47,11 @@ size=1200x660
 sleep 12
 import -window root -crop "$size+0+0" "$out/startup.png"
 echo "screenshot: $out/startup.png"
+if [ -n "$driver" ]; then
+  # The driver finds the window only from inside the same virtual desktop.
+  "$here/wine-run.sh" explorer "/desktop=vantrel,$size" "$driver" wait-window 20000 ";" click 1003 ";" \
+    select 1037 0 ";" sync 20000 >"$out/driver.log" 2>&1 </dev/null
+  sleep 6
+  import -window root -crop "$size+0+0" "$out/city.png"
+  echo "screenshot: $out/city.png"
+fi
