@@ -7,6 +7,7 @@ request passes a recording gate of the harness). Screenshots go to <build>/e2e-s
 """
 
 import os
+import re
 import sys
 import time
 import unittest
@@ -207,6 +208,146 @@ class RegionsAndCities(Scenario):
 
     def wait_items(self, expected):
         """The list's items once they equal EXPECTED, or whatever they are at the deadline."""
+        for _ in range(100):
+            items = RUN.drive("items", 1037)["items"]
+            if items == expected:
+                break
+            RUN.drive("sync")
+        return items
+
+
+HTTP_OPEN = "Software\\Classes\\http\\shell\\open\\command"
+LINK_RECORD = "C:\\links-opened.txt"
+# Tab from the map on: city list, keyword, search, 新浪, 最新闻, the categories left to right,
+# settings, feedback, the main pane.
+TAB_STOPS = [1037, 1043, 1044, 1054, 1045] + [c[0] for c in CATEGORIES] + [1059, 1077, 1040]
+ARROWS = {"left": (-1, 0), "right": (1, 0), "up": (0, -1), "down": (0, 1)}
+
+
+def centre(control):
+    left, top, right, bottom = RUN.drive("control", control)["rect"]
+    return ((left + right) / 2, (top + bottom) / 2)
+
+
+class KeyboardOnly(Scenario):
+    """A region, a city, a category and links, with keys alone (posted as the keyboard does)."""
+
+    def key(self, name, focus):
+        """Presses NAME into the focused control and waits for the focus to be in FOCUS."""
+        RUN.drive_many([["key", name], ["wait-focus", focus, WAIT]])
+
+    def links_opened(self, count):
+        path = RUN.unix_path(LINK_RECORD)
+        lines = []
+        for _ in range(300):
+            if os.path.isfile(path):
+                with open(path, encoding="utf-8") as f:
+                    lines = f.read().splitlines()
+                if len(lines) >= count:
+                    break
+            time.sleep(0.2)
+        return lines
+
+    def command_ended(self, mark, count):
+        """Waits for COUNT requests after MARK and for the command to end; returns them."""
+        for _ in range(300):
+            if len(RUN.requests_since(mark)) >= count:
+                break
+            time.sleep(0.1)
+        RUN.drive("sync")
+        return [(s, t) for s, _m, t in RUN.requests_since(mark)]
+
+    def test_tab_arrows_space_and_enter_work_the_map_list_buttons_and_links(self):
+        driver = "Z:" + RUN.driver_exe.replace("/", "\\")
+        RUN.drive("regput", "HKLM", HTTP_OPEN, "", "sz", '"%s" record %s "%%1"' % (driver, LINK_RECORD))
+        if os.path.exists(RUN.unix_path(LINK_RECORD)):
+            os.remove(RUN.unix_path(LINK_RECORD))
+        app = self.launch("keyboard")
+        self.wait_until_started()
+
+        # The map is the first stop, at 北京; Space opens it as a click does.
+        RUN.drive("wait-focus", 1028, WAIT)
+        RUN.drive("key", "space")
+        self.assertEqual(self.wait_items(["北京"]), ["北京"])
+
+        # The arrows go from region to region, each step the way of its key, to 四川;
+        # Enter opens it.
+        target = centre(1003)
+        at, here = 1028, centre(1028)
+        for _ in range(12):
+            if at == 1003:
+                break
+            dx, dy = target[0] - here[0], target[1] - here[1]
+            name = ("right" if dx > 0 else "left") if abs(dx) >= abs(dy) else ("down" if dy > 0 else "up")
+            RUN.drive("key", name)
+            for _ in range(50):
+                focus = self.focus()
+                if focus != at:
+                    break
+                time.sleep(0.1)
+            self.assertNotEqual(focus, at, "%s did not move the focus from %d" % (name, at))
+            self.assertTrue(1003 <= focus <= 1036, "the focus left the map: %d" % focus)
+            there = centre(focus)
+            step = ARROWS[name]
+            self.assertGreater((there[0] - here[0]) * step[0] + (there[1] - here[1]) * step[1], 0,
+                               "%s went from %d to %d, the other way" % (name, at, focus))
+            at, here = focus, there
+        self.assertEqual(at, 1003, "the arrows did not reach 四川")
+        RUN.drive("key", "enter")
+        self.assertEqual(self.wait_items(SICHUAN), SICHUAN)
+        self.assertTrue(app.alive(), "Enter on the map ended the program")
+
+        # Tab: the city list, where a key that selects opens the city and Enter opens it again.
+        self.key("tab", 1037)
+        RUN.drive("key", "home")
+        self.wait_text(1040, self.address("OutHtml.html"), SETTLED)
+        RUN.drive("sync")
+        mark = len(RUN.journal)
+        RUN.drive("key", "enter")
+        self.assertEqual(self.command_ended(mark, 3)[0], ("news", search_target("成都")))
+        self.assertTrue(app.alive(), "Enter on the city list ended the program")
+
+        # On through the stops in their order; Enter on 国内 shows its page.
+        for stop in TAB_STOPS[1:TAB_STOPS.index(1061) + 1]:
+            self.key("tab", stop)
+        mark = len(RUN.journal)
+        RUN.drive("key", "enter")
+        self.assertEqual(self.command_ended(mark, 1), [("news", CIVIL)])
+        self.wait_text(1040, self.address("SearchTopNewshtml.html"), SETTLED)
+        self.assertTrue(RUN.read_output("SearchTopNewshtml.html").startswith(
+            ref.gbk('<p><font size="3" color="red">最新国内新闻</font></p>')))
+        # 国际's access key from a button: its command.
+        mark = len(RUN.journal)
+        RUN.drive("key", str(ord("J")))
+        self.assertEqual(self.command_ended(mark, 1), [("news", "/n?cmd=4&class=internews&pn=1&from=tab")])
+        self.wait_text(1040, self.address("SearchTopNewshtml.html"), SETTLED)
+        self.assertEqual(self.focus(), 1060, "the access key leaves the focus on its button")
+        for stop in TAB_STOPS[TAB_STOPS.index(1060) + 1:]:
+            self.key("tab", stop)
+        self.assertTrue(app.alive())
+        self.assertEqual(self.boxes(), [])
+
+        # In the main pane Tab goes from link to link and Enter opens the focused one.
+        page = RUN.read_output("SearchTopNewshtml.html")
+        links = []
+        for href in re.findall(rb'<a href="?(http://[^" >]+)', page):
+            if href.decode("gbk") not in links:
+                links.append(href.decode("gbk"))
+        self.assertGreater(len(links), 2, page[:200])
+        for count in (1, 2):
+            self.key("tab", 1040)
+            RUN.drive("key", "enter")
+            self.assertEqual(self.links_opened(count), links[:count])
+        self.assertTrue(app.alive(), "Enter on a link ended the program")
+        RUN.screenshot("keyboard")
+
+        # Esc still ends the program.
+        self.end_with_key(app, "esc")
+
+    def focus(self):
+        return RUN.drive("focused")["focus"]
+
+    def wait_items(self, expected):
         for _ in range(100):
             items = RUN.drive("items", 1037)["items"]
             if items == expected:
