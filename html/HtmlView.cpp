@@ -23,7 +23,7 @@ const MessageEntry<CHtmlViewWnd> CHtmlViewWnd::kMessages[] = {
     WheelMessage<CHtmlViewWnd, &CHtmlViewWnd::OnMouseWheel>(),
     KeyDownMessage<CHtmlViewWnd, &CHtmlViewWnd::OnKeyDown>(),
     OnMessage<CHtmlViewWnd>(WM_GETDLGCODE, &CHtmlViewWnd::OnGetDlgCode),
-    OnEvent<CHtmlViewWnd>(WM_SETFOCUS, &CHtmlViewWnd::OnFocusChange),
+    OnMessage<CHtmlViewWnd>(WM_SETFOCUS, &CHtmlViewWnd::OnSetFocus),
     OnEvent<CHtmlViewWnd>(WM_KILLFOCUS, &CHtmlViewWnd::OnFocusChange),
     MouseMessage<CHtmlViewWnd, &CHtmlViewWnd::OnMouseMove>(WM_MOUSEMOVE),
     OnEvent<CHtmlViewWnd>(WM_MOUSELEAVE, &CHtmlViewWnd::OnMouseLeave),

@@ -113,10 +113,18 @@ LRESULT CHtmlViewWnd::OnGetDlgCode(WPARAM, LPARAM message) {
 }
 
 void CHtmlViewWnd::OnFocusChange() {
-    // The view's next visit starts again at the top of its links.
-    if (::GetFocus() != m_hWnd) m_focusLink = -1;
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
     RequestDefault();
+}
+
+LRESULT CHtmlViewWnd::OnSetFocus(WPARAM lost, LPARAM) {
+    // Come from another control of the window, the keyboard starts again
+    // before the first link; back from another program (a link opened in
+    // the browser) it goes on from the link it was at.
+    const HWND from = reinterpret_cast<HWND>(lost);
+    if (from && ::IsChild(::GetAncestor(m_hWnd, GA_ROOT), from)) m_focusLink = -1;
+    OnFocusChange();
+    return 0;
 }
 
 int CHtmlViewWnd::NextFocusLink(bool forward) {

@@ -57,6 +57,7 @@ private:
     void OnKeyDown(UINT key);
     LRESULT OnGetDlgCode(WPARAM, LPARAM message);
     void OnFocusChange();
+    LRESULT OnSetFocus(WPARAM lost, LPARAM);
     void OnMouseMove(POINT point);
     void OnMouseLeave();
     BOOL OnSetCursor(UINT hitTest);

@@ -224,9 +224,33 @@ TAB_STOPS = [1037, 1043, 1044, 1054, 1045] + [c[0] for c in CATEGORIES] + [1059,
 ARROWS = {"left": (-1, 0), "right": (1, 0), "up": (0, -1), "down": (0, 1)}
 
 
-def centre(control):
-    left, top, right, bottom = RUN.drive("control", control)["rect"]
-    return ((left + right) / 2, (top + bottom) / 2)
+def nearest(rects, start, step):
+    """The label an arrow key moves to from START: a model of the window's rule."""
+    sx, sy = rects[start][0] + rects[start][2], rects[start][1] + rects[start][3]
+    best = None
+    for label, (left, top, right, bottom) in rects.items():
+        if label == start:
+            continue
+        dx, dy = left + right - sx, top + bottom - sy
+        along, across = dx * step[0] + dy * step[1], dx * step[1] + dy * step[0]
+        if along > 0 and (best is None or along + 2 * abs(across) < best[0]):
+            best = (along + 2 * abs(across), label)
+    return best and best[1]
+
+
+def key_path(rects, start, goal):
+    """The shortest list of (key, label reached) from START to GOAL, or None."""
+    ways, todo = {start: []}, [start]
+    while todo:
+        label = todo.pop(0)
+        if label == goal:
+            return ways[label]
+        for name, step in ARROWS.items():
+            nxt = nearest(rects, label, step)
+            if nxt is not None and nxt not in ways:
+                ways[nxt] = ways[label] + [(name, nxt)]
+                todo.append(nxt)
+    return None
 
 
 class KeyboardOnly(Scenario):
@@ -270,28 +294,17 @@ class KeyboardOnly(Scenario):
         RUN.drive("key", "space")
         self.assertEqual(self.wait_items(["北京"]), ["北京"])
 
-        # The arrows go from region to region, each step the way of its key, to 四川;
-        # Enter opens it.
-        target = centre(1003)
-        at, here = 1028, centre(1028)
-        for _ in range(12):
-            if at == 1003:
-                break
-            dx, dy = target[0] - here[0], target[1] - here[1]
-            name = ("right" if dx > 0 else "left") if abs(dx) >= abs(dy) else ("down" if dy > 0 else "up")
-            RUN.drive("key", name)
-            for _ in range(50):
-                focus = self.focus()
-                if focus != at:
-                    break
-                time.sleep(0.1)
-            self.assertNotEqual(focus, at, "%s did not move the focus from %d" % (name, at))
-            self.assertTrue(1003 <= focus <= 1036, "the focus left the map: %d" % focus)
-            there = centre(focus)
-            step = ARROWS[name]
-            self.assertGreater((there[0] - here[0]) * step[0] + (there[1] - here[1]) * step[1], 0,
-                               "%s went from %d to %d, the other way" % (name, at, focus))
-            at, here = focus, there
+        # The arrows go from region to region by the labels' places on screen: each to the
+        # nearest label that way (a step across counting twice one along), on the shortest
+        # way to 四川, where Enter opens it.
+        regions = list(range(1003, 1037))
+        rects = {r: c["rect"] for r, c in zip(regions, RUN.drive_many([["control", r] for r in regions]))}
+        path = key_path(rects, 1028, 1003)
+        self.assertIsNotNone(path, "四川 cannot be reached from 北京")
+        at = 1028
+        for name, expected in path:
+            RUN.drive_many([["key", name], ["wait-focus", expected, WAIT]])
+            at = expected
         self.assertEqual(at, 1003, "the arrows did not reach 四川")
         RUN.drive("key", "enter")
         self.assertEqual(self.wait_items(SICHUAN), SICHUAN)

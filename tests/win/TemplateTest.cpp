@@ -52,7 +52,7 @@ public:
             m_at += 4 * sizeof(short);  // x, y, cx, cy
             WORD extra = 0;
             std::string windowClass;
-            if (!Dword(&control.id) || !NameOrOrdinal(&windowClass, &control.title) || !NameOrOrdinal(&ignored) ||
+            if (!Dword(&control.id) || !NameOrOrdinal(&windowClass) || !NameOrOrdinal(&ignored, &control.title) ||
                 !Word(&extra))
                 return false;
             m_at += extra;
