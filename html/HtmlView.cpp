@@ -22,7 +22,9 @@ const MessageEntry<CHtmlViewWnd> CHtmlViewWnd::kMessages[] = {
     ScrollMessage<CHtmlViewWnd, &CHtmlViewWnd::OnVScroll>(WM_VSCROLL),
     WheelMessage<CHtmlViewWnd, &CHtmlViewWnd::OnMouseWheel>(),
     KeyDownMessage<CHtmlViewWnd, &CHtmlViewWnd::OnKeyDown>(),
-    ResultMessage<CHtmlViewWnd, &CHtmlViewWnd::OnGetDlgCode>(WM_GETDLGCODE),
+    OnMessage<CHtmlViewWnd>(WM_GETDLGCODE, &CHtmlViewWnd::OnGetDlgCode),
+    OnMessage<CHtmlViewWnd>(WM_SETFOCUS, &CHtmlViewWnd::OnSetFocus),
+    OnEvent<CHtmlViewWnd>(WM_KILLFOCUS, &CHtmlViewWnd::OnFocusChange),
     MouseMessage<CHtmlViewWnd, &CHtmlViewWnd::OnMouseMove>(WM_MOUSEMOVE),
     OnEvent<CHtmlViewWnd>(WM_MOUSELEAVE, &CHtmlViewWnd::OnMouseLeave),
     SetCursorMessage<CHtmlViewWnd, &CHtmlViewWnd::OnSetCursor>(),
@@ -139,11 +141,14 @@ void CHtmlViewWnd::ShowPage(LaidOutPage page, bool continues) {
     m_document = std::move(page.document);
     m_layout = std::move(page.layout);
     m_layoutWidth = page.width;
+    m_focusOrderMade = false;
+    m_focusOrder.clear();
     if (newDocument) {
         m_marquee = m_document->marquee.present;
         m_scrollY = 0;
         m_wheelRemainder = 0;
         m_pressedLink = -1;
+        m_focusLink = -1;
         m_paused = false;
         ::KillTimer(m_hWnd, kMarqueeTimer);
         ::ShowScrollBar(m_hWnd, SB_VERT, m_marquee ? FALSE : TRUE);

@@ -6,11 +6,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/win32/ScopedHandles.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlFonts.h"
 #include "html/HtmlLayout.h"
+#include "html/HtmlLinkFocus.h"
 #include "html/HtmlPageLoad.h"
 #include "html/HtmlView.h"
 #include "wnd/BoundWnd.h"
@@ -53,7 +55,9 @@ private:
     void OnVScroll(int code);
     void OnMouseWheel(int delta);
     void OnKeyDown(UINT key);
-    LRESULT OnGetDlgCode();
+    LRESULT OnGetDlgCode(WPARAM, LPARAM message);
+    void OnFocusChange();
+    LRESULT OnSetFocus(WPARAM lost, LPARAM);
     void OnMouseMove(POINT point);
     void OnMouseLeave();
     BOOL OnSetCursor(UINT hitTest);
@@ -64,6 +68,12 @@ private:
     void ScrollTo(int y);
     int MaxScroll() const;
     void UpdateScrollBar() const;
+
+    // The keyboard's link (Tab, Shift+Tab, Enter)
+    // The link Tab (forward) or Shift+Tab goes to; -1: out of the view.
+    int NextFocusLink(bool forward);
+    void FocusLink(int link);
+    void PaintLinkFocus(HDC dc, int dx, int dy);
 
     std::string Path() const;
     RECT ClientRect() const;
@@ -90,6 +100,9 @@ private:
     bool m_tracking = false;
 
     int m_pressedLink = -1;
+    int m_focusLink = -1;            // the link Enter opens, -1 for none
+    std::vector<int> m_focusOrder;   // the page's links in Tab order, made at the first Tab
+    bool m_focusOrderMade = false;
 
     scoped::Bitmap m_buffer;   // the back buffer, as large as the client area
     SIZE m_bufferSize = {0, 0};

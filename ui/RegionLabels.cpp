@@ -1,5 +1,8 @@
 // The region labels on the map and the region list file they read.
 #include <iterator>
+#include <vector>
+
+#include "base/NearestInDirection.h"
 
 #include "base/File.h"
 #include "news/NewsGrabber.h"
@@ -56,9 +59,53 @@ void CVantrelDlg::BindRegionLabels() {
 void CVantrelDlg::OnRegionLabel(UINT id) {
     for (const RegionLabel& region : kRegionLabels) {
         if (region.id != id) continue;
+        // Tab comes back to the map at the region chosen last.
+        MakeRegionTabStop(GetDlgItem(static_cast<int>(id)));
         m_listCities.ResetContent();
         FillCityList(m_strOutputDir, region.key, m_listCities);
         return;
+    }
+}
+
+LRESULT CVantrelDlg::OnRegionStep(WPARAM key, LPARAM label) {
+    static const struct {
+        WPARAM key;
+        spatial::Direction direction;
+    } kArrows[] = {
+        {VK_LEFT, spatial::Direction::Left},
+        {VK_RIGHT, spatial::Direction::Right},
+        {VK_UP, spatial::Direction::Up},
+        {VK_DOWN, spatial::Direction::Down},
+    };
+    std::vector<spatial::Box> boxes;
+    std::vector<HWND> labels;
+    size_t from = std::size(kRegionLabels);
+    for (const RegionLabel& region : kRegionLabels) {
+        const HWND window = (this->*region.label).GetSafeHwnd();
+        RECT rect;
+        ::GetWindowRect(window, &rect);
+        if (window == reinterpret_cast<HWND>(label)) from = labels.size();
+        labels.push_back(window);
+        boxes.push_back(spatial::Box{static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.right),
+                                     static_cast<int>(rect.bottom)});
+    }
+    for (const auto& arrow : kArrows) {
+        if (arrow.key != key) continue;
+        const int next = spatial::NearestInDirection(boxes, from, arrow.direction);
+        if (next < 0) return 0;  // the map's edge that way: the focus stays
+        const HWND target = labels[static_cast<size_t>(next)];
+        MakeRegionTabStop(target);
+        SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+    }
+    return 0;
+}
+
+void CVantrelDlg::MakeRegionTabStop(HWND label) {
+    for (const RegionLabel& region : kRegionLabels) {
+        const HWND window = (this->*region.label).GetSafeHwnd();
+        const LONG_PTR style = ::GetWindowLongPtrA(window, GWL_STYLE);
+        const LONG_PTR wanted = window == label ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+        if (wanted != style) ::SetWindowLongPtrA(window, GWL_STYLE, wanted);
     }
 }
 

@@ -28,6 +28,7 @@ const MessageEntry<CVantrelDlg> CVantrelDlg::kMessages[] = {
     OnEvent<CVantrelDlg>(WM_PAINT, &CVantrelDlg::OnPaint),
     ResultMessage<CVantrelDlg, &CVantrelDlg::OnQueryDragIcon>(WM_QUERYDRAGICON),
     OnCommandRange<CVantrelDlg>(IDC_REGION_FIRST, IDC_REGION_LAST, STN_CLICKED, &CVantrelDlg::OnRegionLabel),
+    OnMessage<CVantrelDlg>(kRegionStepMessage, &CVantrelDlg::OnRegionStep),
     OnCommand<CVantrelDlg>(IDC_CITY_LIST, LBN_SELCHANGE, &CVantrelDlg::OnSelchangeCityList),
     OnCommand<CVantrelDlg>(IDC_KEYWORD, EN_SETFOCUS, &CVantrelDlg::OnSetfocusKeyword),
     OnCommand<CVantrelDlg>(IDC_SEARCH, BN_CLICKED, &CVantrelDlg::OnSearch),
@@ -66,6 +67,8 @@ void CVantrelDlg::DoDataExchange() {
     BindControl(IDC_MAIN_PANE, m_viewMain);
     BindControl(IDC_TICKER_PANE, m_viewTicker);
     BindControl(IDC_KEYWORD, m_editKeyword);
+    for (int i = 0; i < 4; ++i) BindControl(IDC_PORTAL_SINA + i, m_portalLabels[i]);
+    BindControl(IDC_FEEDBACK, m_labelFeedback);
     BindRegionLabels();
 }
 
@@ -169,11 +172,22 @@ void CVantrelDlg::OnSettings() {
 }
 
 void CVantrelDlg::OnOK() {
-    if (::GetFocus() == m_editKeyword.GetSafeHwnd()) {
+    // The dialog manager sends this for Enter wherever no default button
+    // took it.
+    const HWND focus = ::GetFocus();
+    if (!focus || ::GetParent(focus) != m_hWnd) return;  // the panes take their own keys
+    const int id = ::GetDlgCtrlID(focus);
+    char className[16] = {};
+    ::GetClassNameA(focus, className, sizeof className);
+    if (focus == m_editKeyword.GetSafeHwnd()) {
         OnSearch();
-        return;
+    } else if (focus == m_listCities.GetSafeHwnd()) {
+        OnSelchangeCityList();
+    } else if (::lstrcmpiA(className, "Button") == 0) {
+        ::SendMessageA(focus, BM_CLICK, 0, 0);
+    } else if (::lstrcmpiA(className, "Static") == 0 && (::GetWindowLongPtrA(focus, GWL_STYLE) & SS_NOTIFY)) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(focus));
     }
-    CDialog::OnOK();
 }
 
 void CVantrelDlg::OnEndSession(bool ending) {

@@ -16,6 +16,7 @@
 #include "ui/DisplayControls.h"
 #include "ui/DrawStatic.h"
 #include "ui/NewsHtmlView.h"
+#include "ui/WebBrowserHost.h"
 #include "wnd/Controls.h"
 #include "wnd/Dialog.h"
 #include "wnd/MessageCrackers.h"
@@ -32,7 +33,7 @@ protected:
     void DoDataExchange() override;
     BOOL OnInitDialog() override;
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    // Enter: in the keyword edit it searches; elsewhere it ends the program.
+    // Enter acts on the focused control and never ends the program.
     void OnOK() override;
 
 private:
@@ -54,6 +55,7 @@ private:
     void HideToTray();
     // 1 for another icon's message.
     LRESULT OnTrayNotify(UINT iconId, UINT mouseMessage);
+    void OpenTrayMenu();
     void OnTrayShow();
     void OnFeedback();
     void AddTrayIcon();
@@ -65,6 +67,11 @@ private:
     void ExtractRegionFile();
     void BindRegionLabels();
     void OnRegionLabel(UINT id);
+    // An arrow key on a region label: the focus goes to the nearest region
+    // that way.
+    LRESULT OnRegionStep(WPARAM key, LPARAM label);
+    // The map's one tab stop goes to this label.
+    void MakeRegionTabStop(HWND label);
 
     // Views: the start-up pages and the commands (NewsCommands.cpp)
     enum class Pane { Main, Ticker };
@@ -102,6 +109,8 @@ private:
     static const RegionLabel kRegionLabels[];
 
     HICON m_hIcon;
+    // Keys for a pane's platform browser reach it before the dialog manager.
+    CBrowserKeyFilter m_browserKeys;
     CCityListBox m_listCities;
     CTaskRunner m_runner;
     // Read and written by the views, one at a time on the runner's thread.
@@ -122,6 +131,9 @@ private:
     CNewsHtmlView m_viewMain;
     CNewsHtmlView m_viewTicker;
     CEdit m_editKeyword;
+    // The portal labels (1054 to 1057) and the feedback link.
+    CLinkLabel m_portalLabels[4];
+    CLinkLabel m_labelFeedback;
     CDrawStatic m_labelXinjiang;   // 1005
     CDrawStatic m_labelNeimenggu;  // 1004
     CDrawStatic m_labelSichuan;    // 1003
