@@ -65,7 +65,9 @@ def line_pitch(ppm):
     pane: each link is underlined, a row of ink longer than any stroke of a character."""
     header = ppm.split(b"\n", 3)
     width, height = (int(n) for n in header[1].split())
-    pixels = header[3]
+    # ImageMagick writes 16-bit samples (most significant byte first) where it was built so.
+    sample = 2 if int(header[2]) > 255 else 1
+    pixels = header[3][::sample]
     underlines, before = [], False
     for y in range(height):
         row = pixels[y * width * 3:(y + 1) * width * 3]
