@@ -133,7 +133,7 @@ void CHtmlViewWnd::OnTimer(UINT_PTR id) {
     }
     if (!m_marquee || m_paused) return;
     const int width = static_cast<int>(ClientRect().right);
-    m_marqueeX -= m_document->marquee.scrollAmount;
+    m_marqueeX -= MarqueeStep(m_document->marquee.scrollAmount, m_layoutDpi);
     // Once the line has left on the left it comes in again from the right.
     if (m_marqueeX + m_layout.width <= 0) m_marqueeX = width;
     ::InvalidateRect(m_hWnd, nullptr, FALSE);

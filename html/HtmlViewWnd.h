@@ -35,6 +35,9 @@ private:
     void ShowFirstScreens(PageRequest start);
     void OnPageReady(WPARAM generation, LaidOutPage* ready);
     void OnSize(int width, int height);
+    // The window is on a screen of another DPI: fonts, margins and the
+    // marquee's step follow.
+    void OnDpiChanged();
     void OnNcDestroy();
     LayoutOptions OptionsFor(bool marquee);
     void ShowPage(LaidOutPage page, bool continues = false);
@@ -83,6 +86,7 @@ private:
     std::shared_ptr<const Document> m_document = std::make_shared<Document>();
     Layout m_layout;
     int m_layoutWidth = -1;
+    int m_layoutDpi = 96;
     bool m_inLayout = false;
     unsigned m_generation = 0;  // of the latest request; older results are dropped
     bool m_loading = false;     // a background layout for m_generation is running

@@ -1,4 +1,5 @@
-// The region labels on the map and the region list file they read.
+// The region labels on the map, kept on their names in the picture however
+// large the map is drawn, and the region list file they read.
 #include <iterator>
 #include <vector>
 
@@ -8,11 +9,23 @@
 #include "news/NewsGrabber.h"
 #include "res/resource.h"
 #include "ui/VantrelDlg.h"
+#include "wnd/Dpi.h"
 #include "wnd/WinApp.h"
 
 // Each label fills the city list with the cities of its region key: the
 // region's name followed by "省", or the bare name for the municipalities
 // and the special administrative regions.
+namespace {
+
+RECT RectInParent(HWND child) {
+    RECT rect;
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(nullptr, ::GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+}  // namespace
+
 const CVantrelDlg::RegionLabel CVantrelDlg::kRegionLabels[] = {
     {IDC_REGION_SICHUAN, "四川省", &CVantrelDlg::m_labelSichuan},
     {IDC_REGION_NEIMENGGU, "内蒙古省", &CVantrelDlg::m_labelNeimenggu},
@@ -54,6 +67,37 @@ void CVantrelDlg::BindRegionLabels() {
     static_assert(std::size(kRegionLabels) == IDC_REGION_LAST - IDC_REGION_FIRST + 1,
                   "one label for every id of the range");
     for (const RegionLabel& region : kRegionLabels) BindControl(static_cast<int>(region.id), this->*region.label);
+}
+
+void CVantrelDlg::KeepRegionLabelBoxes() {
+    m_dpi = dpi::OfWindow(m_hWnd);
+    const SIZE picture = m_map.PictureSize();
+    RECT map;
+    m_map.GetClientRect(&map);
+    const RECT mapAt = RectInParent(m_map.GetSafeHwnd());
+    m_labelBoxes.clear();
+    if (picture.cx <= 0 || map.right <= 0 || map.bottom <= 0) return;
+    // Each label where the template puts it over the picture, in the
+    // picture's own pixels.
+    for (const RegionLabel& region : kRegionLabels) {
+        const RECT at = RectInParent((this->*region.label).GetSafeHwnd());
+        const dpi::Box box = {static_cast<int>(at.left - mapAt.left), static_cast<int>(at.top - mapAt.top),
+                              static_cast<int>(at.right - mapAt.left), static_cast<int>(at.bottom - mapAt.top)};
+        m_labelBoxes.push_back(dpi::MapBox(box, map.right, map.bottom, dpi::Box{0, 0, picture.cx, picture.cy}));
+    }
+}
+
+void CVantrelDlg::PlaceRegionLabels() {
+    const SIZE picture = m_map.PictureSize();
+    if (m_labelBoxes.size() != std::size(kRegionLabels) || picture.cx <= 0) return;
+    const RECT map = RectInParent(m_map.GetSafeHwnd());
+    const dpi::Box onScreen = {static_cast<int>(map.left), static_cast<int>(map.top), static_cast<int>(map.right),
+                               static_cast<int>(map.bottom)};
+    for (size_t i = 0; i < m_labelBoxes.size(); ++i) {
+        const dpi::Box box = dpi::MapBox(m_labelBoxes[i], picture.cx, picture.cy, onScreen);
+        ::SetWindowPos((this->*kRegionLabels[i].label).GetSafeHwnd(), nullptr, box.left, box.top, box.right - box.left,
+                       box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 void CVantrelDlg::OnRegionLabel(UINT id) {

@@ -10,6 +10,7 @@
 #include "base/win32/ScopedHandles.h"
 #include "news/Services.h"
 #include "res/resource.h"
+#include "wnd/Dpi.h"
 #include "wnd/WinApp.h"
 
 namespace {
@@ -66,7 +67,12 @@ void CVantrelDlg::AddTrayIcon() {
     NOTIFYICONDATAA record = TrayRecord(m_hWnd);
     record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     record.uCallbackMessage = WM_TRAYNOTIFY;
-    record.hIcon = ::LoadIconA(ResourceModule(), MAKEINTRESOURCEA(IDI_TRAY));
+    // The notification area draws small icons at the system's DPI; the shell
+    // keeps a copy of the icon.
+    const int size = dpi::SystemMetric(SM_CXSMICON, dpi::OfSystem());
+    const scoped::Icon icon(static_cast<HICON>(
+        ::LoadImageA(ResourceModule(), MAKEINTRESOURCEA(IDI_TRAY), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+    record.hIcon = icon ? icon.Get() : ::LoadIconA(ResourceModule(), MAKEINTRESOURCEA(IDI_TRAY));
     ::lstrcpynA(record.szTip, kTrayTip, sizeof record.szTip);
     // A second close adds it again; the shell refuses the duplicate.
     ::Shell_NotifyIconA(NIM_ADD, &record);

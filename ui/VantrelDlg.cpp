@@ -12,6 +12,7 @@
 #include "ui/AboutDlg.h"
 #include "ui/SetDialog.h"
 #include "ui/ViewButtons.h"
+#include "wnd/Dpi.h"
 #include "wnd/WinApp.h"
 
 const char CVantrelDlg::kKeywordPrompt[] = "在这里输入您的新闻关键字";
@@ -46,6 +47,8 @@ const MessageEntry<CVantrelDlg> CVantrelDlg::kMessages[] = {
     TimerMessage<CVantrelDlg, &CVantrelDlg::OnTimer>(),
     SetCursorMessage<CVantrelDlg, &CVantrelDlg::OnSetCursor>(),
     EndSessionMessage<CVantrelDlg, &CVantrelDlg::OnEndSession>(),
+    PointerMessage<CVantrelDlg, const RECT, &CVantrelDlg::OnDpiChanged>(WM_DPICHANGED),
+    OnEvent<CVantrelDlg>(kPlaceLabelsMessage, &CVantrelDlg::PlaceRegionLabels),
 };
 
 CVantrelDlg::CVantrelDlg(CWnd* parent)
@@ -69,6 +72,7 @@ void CVantrelDlg::DoDataExchange() {
     BindControl(IDC_KEYWORD, m_editKeyword);
     for (int i = 0; i < 4; ++i) BindControl(IDC_PORTAL_SINA + i, m_portalLabels[i]);
     BindControl(IDC_FEEDBACK, m_labelFeedback);
+    BindControl(IDC_MAP, m_map);
     BindRegionLabels();
 }
 
@@ -83,8 +87,8 @@ BOOL CVantrelDlg::OnInitDialog() {
         }
     }
 
-    SetIcon(m_hIcon, TRUE);
-    SetIcon(m_hIcon, FALSE);
+    m_dpi = dpi::OfWindow(m_hWnd);
+    SetWindowIcons();
 
     m_editKeyword.SetWindowText(kKeywordPrompt);
 
@@ -97,6 +101,7 @@ BOOL CVantrelDlg::OnInitDialog() {
     ExtractRegionFile();
     SetButtonIcons();
     RaiseTickerFrames();
+    KeepRegionLabelBoxes();
 
     CreateBusySign();
 
@@ -104,18 +109,6 @@ BOOL CVantrelDlg::OnInitDialog() {
     // own copy of it.
     StartViews();
     return TRUE;
-}
-
-void CVantrelDlg::SetButtonIcon(int buttonId, int iconId) {
-    CButton button;
-    button.Attach(GetDlgItem(buttonId));
-    button.SetIcon(::LoadIconA(ResourceModule(), MAKEINTRESOURCEA(iconId)));
-    button.Detach();
-}
-
-void CVantrelDlg::SetButtonIcons() {
-    SetButtonIcon(IDC_SETTINGS, IDI_SETTINGS);
-    for (const CategoryButton& category : kCategoryButtons) SetButtonIcon(category.button, category.icon);
 }
 
 void CVantrelDlg::RaiseTickerFrames() {

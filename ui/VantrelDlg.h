@@ -9,12 +9,15 @@
 #include <memory>
 #include <vector>
 
+#include "base/DpiScale.h"
 #include "base/TaskRunner.h"
+#include "base/win32/ScopedHandles.h"
 #include "news/FeedCache.h"
 #include "news/SourcesStore.h"
 #include "news/View.h"
 #include "ui/DisplayControls.h"
 #include "ui/DrawStatic.h"
+#include "ui/MapPicture.h"
 #include "ui/NewsHtmlView.h"
 #include "ui/WebBrowserHost.h"
 #include "wnd/Controls.h"
@@ -23,6 +26,9 @@
 
 // Posted to the window by the task runner's thread: views have ended.
 const UINT kTaskEndedMessage = WM_APP + 2;
+// Posted by the window to itself once a move to a screen of another DPI has
+// resized its controls: the region labels go onto the map again.
+const UINT kPlaceLabelsMessage = WM_APP + 3;
 
 class CVantrelDlg : public CDialog, public MessageCrackers<CVantrelDlg> {
 public:
@@ -45,10 +51,17 @@ private:
     void OnSettings();
     void OnDestroy();
     void OnEndSession(bool ending);
+    void RaiseTickerFrames();
+
+    // At the screen's DPI (WindowScale.cpp)
+    void SetWindowIcons();
     void SetButtonIcon(int buttonId, int iconId);
     // The settings button's, then the categories' in their table's order.
     void SetButtonIcons();
-    void RaiseTickerFrames();
+    // Where the labels lie on the map picture, in the picture's pixels.
+    void KeepRegionLabelBoxes();
+    void PlaceRegionLabels();
+    void OnDpiChanged(const RECT* suggested);
 
     // Notification icon and its menu (TrayIcon.cpp)
     void OnClose();
@@ -111,6 +124,12 @@ private:
     HICON m_hIcon;
     // Keys for a pane's platform browser reach it before the dialog manager.
     CBrowserKeyFilter m_browserKeys;
+    int m_dpi = 96;
+    scoped::Icon m_bigIcon;
+    scoped::Icon m_smallIcon;
+    std::vector<scoped::Icon> m_buttonIcons;  // those the buttons show
+    CMapPicture m_map;
+    std::vector<dpi::Box> m_labelBoxes;  // in kRegionLabels' order
     CCityListBox m_listCities;
     CTaskRunner m_runner;
     // Read and written by the views, one at a time on the runner's thread.

@@ -102,6 +102,14 @@ struct Hook {
     static void Close(Type hook) { ::UnhookWindowsHookEx(hook); }
 };
 
+// An icon made by LoadImage without LR_SHARED.
+struct Icon {
+    using Type = HICON;
+    static constexpr Type Empty() { return nullptr; }
+    static bool IsValid(Type icon) { return icon != nullptr; }
+    static void Close(Type icon) { ::DestroyIcon(icon); }
+};
+
 // A device context made by CreateCompatibleDC or CreateDC.
 struct CreatedDC {
     using Type = HDC;
@@ -120,6 +128,7 @@ using FindHandle = Handle<traits::Find>;
 using RegistryKey = Handle<traits::RegistryKey>;
 using Menu = Handle<traits::Menu>;
 using Hook = Handle<traits::Hook>;
+using Icon = Handle<traits::Icon>;
 
 // A memory device context compatible with another DC (null: the screen).
 class MemoryDC : public Handle<traits::CreatedDC> {
