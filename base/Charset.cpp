@@ -197,6 +197,8 @@ void AppendHtmlEscaped(std::string_view utf8, std::string* out) {
             case '>': reference = "&gt;"; break;
             case '"': reference = "&quot;"; break;
             case '\'': reference = "&#39;"; break;
+            // A zero byte ends a line for the page reader: none is written.
+            case '\0': reference = ""; break;
             default: continue;
         }
         out->append(utf8.data() + from, i - from);

@@ -208,7 +208,7 @@ std::optional<long long> ParseFeedDate(std::string_view text) {
     return ReadRfc822(text);
 }
 
-std::string FormatChinaTime(long long seconds) {
+ChinaTime ChinaTimeOf(long long seconds) {
     const long long local = seconds + kChinaOffset;
     long long days = local / 86400;
     long long rest = local % 86400;
@@ -223,11 +223,19 @@ std::string FormatChinaTime(long long seconds) {
     const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
     const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
     const long long mp = (5 * doy + 2) / 153;
-    const long long day = doy - (153 * mp + 2) / 5 + 1;
-    const long long month = mp < 10 ? mp + 3 : mp - 9;
-    const long long year = yoe + era * 400 + (month <= 2);
+    ChinaTime t;
+    t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    t.year = yoe + era * 400 + (t.month <= 2);
+    t.hour = static_cast<int>(rest / 3600);
+    t.minute = static_cast<int>(rest / 60 % 60);
+    return t;
+}
+
+std::string FormatChinaTime(long long seconds) {
+    const ChinaTime t = ChinaTimeOf(seconds);
     char text[96];
-    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld %02lld:%02lld", year, month, day, rest / 3600, rest / 60 % 60);
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
     return text;
 }
 

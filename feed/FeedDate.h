@@ -16,6 +16,13 @@ namespace feed {
 // nullopt for anything else or an impossible date.
 std::optional<long long> ParseFeedDate(std::string_view text);
 
+// A moment's civil date and time in China (UTC+8, no summer time).
+struct ChinaTime {
+    long long year;
+    int month, day, hour, minute;
+};
+ChinaTime ChinaTimeOf(long long seconds);
+
 // "2026-12-13 08:30": the moment in China time.
 std::string FormatChinaTime(long long seconds);
 

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "base/Charset.h"
 #include "feed/FeedCharset.h"
 #include "feed/FeedReader.h"
 
@@ -64,6 +65,14 @@ Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
     for (const pugi::xml_node item : items) {
         FeedItem read = reader->Item(item, options.baseUrl);
         if (read.title.empty() && read.link.empty() && read.description.empty()) continue;
+        // The text of a node the document broke off in may end inside a
+        // character: what is kept is well-formed, the rest U+FFFD.
+        for (std::string* text : {&read.title, &read.link, &read.description, &read.source}) {
+            std::string repaired;
+            if (!charset::IsValidUtf8(text->data(), text->size()) &&
+                charset::DecodeToUtf8("utf-8", text->data(), text->size(), &repaired))
+                text->swap(repaired);
+        }
         feed.items.push_back(std::move(read));
     }
     if (whole)

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <set>
 
-#include "news/GbkMarkup.h"
+#include "base/Charset.h"
 #include "news/JsonLimits.h"
 
 namespace {
@@ -83,9 +83,9 @@ HotBoard ParseHotBoard(const std::string& body) {
 CString HotKeyPageHtml(const std::vector<HotKeyword>& keywords) {
     CString out = "<marquee onmousemove=\"stop()\" onmouseout=\"start()\" scrollamount=3>";
     for (const HotKeyword& keyword : keywords) {
-        const CString word = "<font size=2 color=red>" + Utf8ToGbkMarkup(keyword.word) + "</FONT>";
+        const CString word = "<font size=2 color=red>" + charset::Utf8ToGbkHtml(keyword.word) + "</FONT>";
         if (IsWebAddress(keyword.link)) {
-            out += "<a href=\"" + Utf8ToGbkMarkup(keyword.link) + "\" target=\"_blank\">" + word + "</a>";
+            out += "<a href=\"" + charset::Utf8ToGbkHtml(keyword.link) + "\" target=\"_blank\">" + word + "</a>";
         } else {
             out += word;
         }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/Internet.h"
+#include "feed/FeedDate.h"
 
 namespace {
 
@@ -106,23 +107,8 @@ FetchedSource FetchSource(const std::string& url, int refreshMinutes, FeedCache*
 }
 
 CString StaleNotice(long long fetchedAt) {
-    // The civil date of the day in UTC+8 (days since 1970 to year, month, day).
-    const long long local = fetchedAt + 8 * 3600;
-    long long days = local / 86400;
-    long long seconds = local % 86400;
-    if (seconds < 0) {
-        seconds += 86400;
-        --days;
-    }
-    const long long z = days + 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long dayOfEra = z - era * 146097;
-    const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const long long shifted = (5 * dayOfYear + 2) / 153;
-    const long long day = dayOfYear - (153 * shifted + 2) / 5 + 1;
-    const long long month = shifted < 10 ? shifted + 3 : shifted - 9;
+    const feed::ChinaTime t = feed::ChinaTimeOf(fetchedAt);
     char time[64];
-    std::snprintf(time, sizeof time, "%lld月%lld日 %02lld:%02lld", month, day, seconds / 3600, seconds / 60 % 60);
+    std::snprintf(time, sizeof time, "%d月%d日 %02d:%02d", t.month, t.day, t.hour, t.minute);
     return CString("更新失败，以下是 ") + time + " 取得的新闻";
 }

@@ -10,6 +10,7 @@
 
 #include "base/CodePage.h"
 #include "base/File.h"
+#include "base/FileSystem.h"
 #include "feed/FeedDate.h"
 #include "feed/FeedMerge.h"
 #include "feed/FeedMessages.h"
@@ -149,8 +150,17 @@ ViewResult FeedView(const ViewContext& context, const SourceSection& section, co
     }
     Gathered gathered;
     Gather(context, section, Utf8Of(keyword), &result, &gathered);
-    // Nothing came: the last good page stays, and the messages say why.
-    if (gathered.feeds.empty()) return result;
+    // Nothing came: the last good page stays and is shown, and the messages
+    // say why; without one the page has its header alone, as a cut page
+    // after a failed download.
+    if (gathered.feeds.empty()) {
+        const CString path = context.outputDir + fileName;
+        if (StampOfFile(path).exists)
+            result.pageFile = path;
+        else
+            WritePage(context, fileName, layout, {}, &result);
+        return result;
+    }
     const std::vector<FeedItem> items = MergeFeeds(std::move(gathered.feeds));
     if (gathered.stale) layout.notice = StaleNotice(gathered.oldestStale);
     if (items.empty() && !keyword.IsEmpty()) layout.notice += NoHitsNotice(keyword);
@@ -177,11 +187,7 @@ ViewResult CacheSearchView(const ViewContext& context, const CString& keyword) {
                 if (!context.cache->Load(url, &document)) continue;
                 ++searched;
                 newest = std::max(newest, document.fetchedAt);
-                FeedReadOptions options;
-                options.httpCharset = document.charset;
-                options.charsetOverride = section->charset;
-                options.baseUrl = url;
-                Feed feed = ReadFeed(document.body.data(), document.body.size(), options);
+                Feed feed = ReadDocument(*section, document.body, document.charset, url);
                 std::vector<FeedItem> hits;
                 for (FeedItem& item : feed.items)
                     if (Contains(item.title, wanted) || Contains(item.description, wanted)) hits.push_back(std::move(item));

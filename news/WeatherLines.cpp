@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "feed/FeedDate.h"
 #include "news/WeatherWords.h"
 
 const char kNoWeatherText[] = "暂时无此城市的气象信息";
@@ -26,34 +27,6 @@ long long DaysFromCivil(int year, int month, int day) {
     const long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
     const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
     return era * 146097 + dayOfEra - 719468;
-}
-
-struct CivilTime {
-    int month, day, hour, minute;
-};
-
-// The China date and time at a moment; the month and day from the days
-// since 1970 the same way back.
-CivilTime ChinaTime(long long seconds) {
-    const long long local = seconds + kChinaOffset;
-    long long days = local / kSecondsPerDay;
-    long long rest = local % kSecondsPerDay;
-    if (rest < 0) {
-        rest += kSecondsPerDay;
-        --days;
-    }
-    days += 719468;
-    const long long era = (days >= 0 ? days : days - 146096) / 146097;
-    const long long dayOfEra = days - era * 146097;
-    const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const long long mp = (5 * dayOfYear + 2) / 153;
-    CivilTime t;
-    t.day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
-    t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    t.hour = static_cast<int>(rest / 3600);
-    t.minute = static_cast<int>(rest % 3600 / 60);
-    return t;
 }
 
 long long ChinaDay(long long seconds) {
@@ -126,7 +99,7 @@ WeatherLineTexts FormatWeatherLines(const Forecast& forecast, bool cached, long 
     }
     const CString nowText = Degrees(*forecast.nowTemperature) + "℃ " + WeatherWords(*forecast.nowCode);
     if (cached) {
-        const CivilTime t = ChinaTime(fetchedAt);
+        const feed::ChinaTime t = feed::ChinaTimeOf(fetchedAt);
         char clock[16];
         std::snprintf(clock, sizeof clock, " %02d:%02d ", t.hour, t.minute);
         texts.lines[0] = MonthDay(t.month, t.day) + clock + "取得：" + nowText;

@@ -23,6 +23,7 @@ import sys
 import tempfile
 import time
 import unittest
+import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -212,6 +213,17 @@ class Installer(harness.Scenario):
         self.assertEqual(len(names), 1, names)
         return os.path.join(users, names[0], "AppData", "Roaming", "Vantrel", "sources.ini")
 
+    def setUp(self):
+        # The packages carry a sources file pointing at today's public feeds, which this
+        # machine cannot reach: the user's own copy points the program at the local service.
+        news = RUN.gate_urls()["news"]
+        text = urllib.request.urlopen(news + "/demo/sources.ini").read()
+        path = self.users_own_sources()
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as out:
+            out.write(text)
+        self.addCleanup(lambda: os.path.exists(path) and os.remove(path))
+
     def start_from_start_menu(self, label):
         """Starts the program as the Start menu does: the shell opens the shortcut."""
         RUN.configure_services(RUN.gate_urls())
@@ -246,7 +258,6 @@ class Installer(harness.Scenario):
         os.makedirs(os.path.dirname(own_sources), exist_ok=True)
         with open(own_sources, "wb") as own:
             own.write(b"[headline]\r\nurl = https://example.com/own.xml\r\n")
-        self.addCleanup(os.remove, own_sources)
         self.uninstall(DEFAULT_DIR)
         self.assert_removed(DEFAULT_DIR)
         self.assertFalse(os.path.exists(self.path(DEFAULT_DIR)))

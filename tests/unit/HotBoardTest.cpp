@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "news/GbkMarkup.h"
+#include "base/Charset.h"
 #include "news/HotBoard.h"
 
 namespace {
@@ -98,7 +98,7 @@ TEST(HotBoard, TickerPage) {
     EXPECT_EQ(HotKeyPageHtml({}).str(), "<marquee onmousemove=\"stop()\" onmouseout=\"start()\" scrollamount=3></marquee>");
 }
 
-TEST(GbkMarkup, Utf8ToGbkWithReferences) {
+TEST(HotBoard, KeywordTextInGbkWithReferences) {
     const struct {
         const char* name;
         std::string utf8;
@@ -115,5 +115,5 @@ TEST(GbkMarkup, Utf8ToGbkWithReferences) {
         {"an encoded surrogate", "\xED\xA0\x80", "&#65533;&#65533;&#65533;"},
         {"a zero byte", std::string("a\0b", 3), "ab"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf8ToGbkMarkup(c.utf8).str(), c.gbk) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(charset::Utf8ToGbkHtml(c.utf8).str(), c.gbk) << c.name;
 }
