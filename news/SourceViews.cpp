@@ -209,7 +209,7 @@ ViewResult CacheSearchView(const ViewContext& context, const CString& keyword) {
     return result;
 }
 
-ViewResult HotKeySourceView(const ViewContext& context, const SourceSection& section) {
+ViewResult HotKeySourceView(const ViewContext& context, const SourceSection& section, bool onlyWhenChanged) {
     ViewResult result;
     result.state = context.state;
     std::vector<HotKeyword> keywords;
@@ -249,8 +249,14 @@ ViewResult HotKeySourceView(const ViewContext& context, const SourceSection& sec
     if (!read) return result;
     if (keywords.size() > kMostHotKeywords) keywords.resize(kMostHotKeywords);
     const CString path = context.outputDir + kHotKeyFile;
+    const CString page = HotKeyPageHtml(keywords);
+    if (onlyWhenChanged) {
+        std::string onDisk;
+        if (ReadFileBytes(path, page.str().size() + 1u, &onDisk, nullptr) && onDisk == page.str())
+            return result;
+    }
     CString error;
-    if (WriteWholeFile(path, HotKeyPageHtml(keywords), &error))
+    if (WriteWholeFile(path, page, &error))
         result.pageFile = path;
     else
         result.messages.push_back(WriteFailureMessage(path, error));
@@ -317,7 +323,7 @@ ViewResult RefreshSources(const ViewContext& context) {
         }
     }
     if (const SourceSection* hotkey = context.SectionOf("hotkey")) {
-        ViewResult ticker = HotKeySourceView(context, *hotkey);
+        ViewResult ticker = HotKeySourceView(context, *hotkey, true);
         result.pageFile = ticker.pageFile;
     }
     return result;

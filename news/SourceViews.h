@@ -18,13 +18,15 @@ ViewResult FeedView(const ViewContext& context, const SourceSection& section, co
 // The keyword search over every item the cache holds, newest first, up to
 // the news count.
 ViewResult CacheSearchView(const ViewContext& context, const CString& keyword);
-// The ticker from the board's answer or a feed's titles.
-ViewResult HotKeySourceView(const ViewContext& context, const SourceSection& section);
+// The ticker from the board's answer or a feed's titles. With onlyWhenChanged
+// a page equal to the one on disk is left alone and no page is returned, so
+// the pane does not reload (and restart its marquee) for the same board.
+ViewResult HotKeySourceView(const ViewContext& context, const SourceSection& section, bool onlyWhenChanged = false);
 // The weather lines from the forecast service; the area-code line from the
 // table. Both add their lines to result.
 void WeatherFromSource(const ViewContext& context, const SourceSection& section, const CString& city, ViewResult* result);
 void AreaCodeFromTable(const CString& city, ViewResult* result);
 // Fetches every configured news feed and the board into the cache, for the
-// refresh behind the user's clicks; the ticker's page when the board was
-// fetched anew.
+// refresh behind the user's clicks; the ticker's page only when the board
+// brought other keywords.
 ViewResult RefreshSources(const ViewContext& context);

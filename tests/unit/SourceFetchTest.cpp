@@ -13,6 +13,7 @@
 #include "news/NewsGrabber.h"
 #include "news/SourceFetch.h"
 #include "news/SourceViews.h"
+#include "news/SourcesFile.h"
 #include "tests/unit/TestSupport.h"
 
 namespace {
@@ -310,4 +311,35 @@ TEST(StaleNotice, GivesTheTimeInChina) {
     ::setenv("TZ", "America/New_York", 1);
     for (const Case& c : cases) EXPECT_EQ(StaleNotice(c.fetchedAt).str(), c.notice) << c.fetchedAt;
     ::unsetenv("TZ");
+}
+
+TEST_F(SourceViewTest, TheRefreshRebuildsTheTickerOnlyForOtherKeywords) {
+    const char kBoard[] = "https://board.test/hot.xml";
+    std::vector<CString> told;
+    context.sources = std::make_shared<const SourcesFile>(SourcesFile::Parse(
+        std::string("[hotkey]\nurl = ") + kBoard + "\nrefresh = 0\n", "sources.ini", &told));
+    ASSERT_TRUE(told.empty());
+    const auto board = [](const char* word) {
+        return std::string("<rss version=\"2.0\"><channel><item><title>") + word +
+               "</title><link>https://board.test/w</link></item></channel></rss>";
+    };
+    const struct {
+        const char* name;
+        const char* word;
+        bool reloads;
+    } steps[] = {
+        {"the first board", "Alpha", true},
+        {"the same board again", "Alpha", false},
+        {"a new board", "Beta", true},
+    };
+    long long now = kMorning;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        Serve(kBoard, board(step.word));
+        context.now = now += 60;
+        const ViewResult result = RefreshSources(context);
+        EXPECT_EQ(!result.pageFile.IsEmpty(), step.reloads);
+        EXPECT_TRUE(result.messages.empty());
+        EXPECT_NE(PageFile(kHotKeyFile).find(step.word), std::string::npos);
+    }
 }
