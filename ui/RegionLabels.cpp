@@ -3,18 +3,14 @@
 #include <iterator>
 #include <vector>
 
-#include "base/NearestInDirection.h"
-
 #include "base/File.h"
+#include "base/NearestInDirection.h"
 #include "news/NewsGrabber.h"
 #include "res/resource.h"
 #include "ui/VantrelDlg.h"
 #include "wnd/Dpi.h"
 #include "wnd/WinApp.h"
 
-// Each label fills the city list with the cities of its region key: the
-// region's name followed by "省", or the bare name for the municipalities
-// and the special administrative regions.
 namespace {
 
 RECT RectInParent(HWND child) {
@@ -26,6 +22,9 @@ RECT RectInParent(HWND child) {
 
 }  // namespace
 
+// Each label fills the city list with the cities of its region key: the
+// region's name followed by "省", or the bare name for the municipalities
+// and the special administrative regions.
 const CVantrelDlg::RegionLabel CVantrelDlg::kRegionLabels[] = {
     {IDC_REGION_SICHUAN, "四川省", &CVantrelDlg::m_labelSichuan},
     {IDC_REGION_NEIMENGGU, "内蒙古省", &CVantrelDlg::m_labelNeimenggu},
