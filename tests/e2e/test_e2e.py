@@ -343,7 +343,8 @@ class KeyboardOnly(Scenario):
         self.assertTrue(app.alive())
         self.assertEqual(self.boxes(), [])
 
-        # In the main pane Tab focuses the first link and Enter opens it.
+        # In the main pane Tab focuses the first link and Enter opens it; back in the
+        # window from the browser, Tab goes on to the second.
         page = RUN.read_output("SearchTopNewshtml.html")
         links = []
         for href in re.findall(rb'<a href="?(http://[^" >]+)', page):
@@ -354,6 +355,10 @@ class KeyboardOnly(Scenario):
         RUN.drive("key", "enter")
         self.assertEqual(self.links_opened(1), links[:1])
         self.assertTrue(app.alive(), "Enter on a link ended the program")
+        RUN.drive("activate")
+        self.key("tab", 1040)
+        RUN.drive("key", "enter")
+        self.assertEqual(self.links_opened(2), links[:2])
         RUN.screenshot("keyboard")
 
         # Esc still ends the program.
