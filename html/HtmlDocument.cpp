@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/DpiScale.h"
 #include "html/HtmlText.h"
 
 namespace html {
 
-int FontPixelSize(int htmlSize) {
+int FontPixelSize(int htmlSize, int dpi) {
+    // The pixels at 96 DPI.
     static const int kPixels[7] = {10, 13, 16, 18, 24, 32, 48};
-    return kPixels[std::max(1, std::min(7, htmlSize)) - 1];
+    return dpi::FromDesign(kPixels[std::max(1, std::min(7, htmlSize)) - 1], dpi::Sane(dpi));
 }
 
 size_t StyleTable::Hash::operator()(const TextStyle& s) const {

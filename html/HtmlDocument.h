@@ -43,8 +43,9 @@ struct TextStyle {
     bool operator!=(const TextStyle& o) const { return !(*this == o); }
 };
 
-// Pixel height of the font of an HTML size (1..7; others are clamped).
-int FontPixelSize(int htmlSize);
+// Pixel height of the font of an HTML size (1..7; others are clamped) on a
+// screen of dpi: 7.5 to 36 points.
+int FontPixelSize(int htmlSize, int dpi = 96);
 
 enum class ItemKind : uint8_t { Text, Break };
 

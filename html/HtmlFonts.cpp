@@ -4,9 +4,12 @@
 #include <atomic>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+#include "base/DpiScale.h"
 #include "base/win32/WideText.h"
 #include "html/HtmlText.h"
 
@@ -172,11 +175,24 @@ struct GdiMeasurer::StyleWidths {
     std::atomic<signed char> additive{-1};  // whether ASCII words are the sum of their characters; -1 unknown
 };
 
+// Widths differ with the fonts' pixel sizes: each DPI has its tables. A
+// process sees one DPI or a few (one per monitor it is moved to).
+GdiMeasurer::StyleTables GdiMeasurer::TablesFor(int dpi) {
+    static std::mutex lock;
+    static std::map<int, std::unique_ptr<std::atomic<StyleWidths*>[]>> tables;
+    const std::lock_guard<std::mutex> hold(lock);
+    std::unique_ptr<std::atomic<StyleWidths*>[]>& slots = tables[dpi];
+    if (!slots) {
+        slots.reset(new std::atomic<StyleWidths*>[kStyleKeys]);
+        for (int i = 0; i < kStyleKeys; ++i) slots[i].store(nullptr, std::memory_order_relaxed);
+    }
+    return slots.get();
+}
+
 // Made when a style is first measured and kept while the process lasts: a
 // background layout may still measure as the process ends.
 GdiMeasurer::StyleWidths& GdiMeasurer::WidthsOf(const TextStyle& style) {
-    static std::atomic<StyleWidths*> tables[kStyleKeys];
-    std::atomic<StyleWidths*>& table = tables[StyleKey(style)];
+    std::atomic<StyleWidths*>& table = m_tables[StyleKey(style)];
     StyleWidths* widths = table.load(std::memory_order_acquire);
     if (widths) return *widths;
     StyleWidths* made = new StyleWidths;
@@ -199,7 +215,22 @@ size_t GdiMeasurer::WordKeyHash::operator()(const WordKey& key) const {
     return hash;
 }
 
-GdiMeasurer::GdiMeasurer() : m_dc(nullptr) { Faces(); }
+GdiMeasurer::GdiMeasurer(int dpi) : m_dc(nullptr) {
+    Faces();
+    m_dpi = dpi::Sane(dpi);
+    m_tables = TablesFor(m_dpi);
+}
+
+void GdiMeasurer::SetDpi(int dpi) {
+    dpi = dpi::Sane(dpi);
+    if (dpi == m_dpi) return;
+    // The fonts leave the DC before they go.
+    ::SelectObject(m_dc.Get(), ::GetStockObject(DEFAULT_GUI_FONT));
+    m_fonts.clear();
+    m_words.clear();
+    m_dpi = dpi;
+    m_tables = TablesFor(m_dpi);
+}
 
 namespace {
 
@@ -319,7 +350,7 @@ HFONT GdiMeasurer::Font(size_t face, const TextStyle& style) {
     auto found = m_fonts.find(key);
     if (found == m_fonts.end())
         found = m_fonts
-                    .emplace(key, scoped::Font(CreateFace(Faces()[face], FontPixelSize(style.size), style.bold,
+                    .emplace(key, scoped::Font(CreateFace(Faces()[face], FontPixelSize(style.size, m_dpi), style.bold,
                                                           style.italic, style.underline)))
                     .first;
     return found->second.Get();

@@ -30,7 +30,12 @@ std::wstring Utf8ToWide(const char* text, size_t length);
 
 class GdiMeasurer : public TextMeasurer {
 public:
-    GdiMeasurer();
+    // Fonts for a screen of dpi (HTML sizes in pixels at 96 DPI, scaled).
+    explicit GdiMeasurer(int dpi = 96);
+
+    // Makes the fonts for another screen; nothing when dpi is the present one.
+    void SetDpi(int dpi);
+    int Dpi() const { return m_dpi; }
 
     int Width(const TextStyle& style, const char* text, size_t length) override;
     int Utf8Width(const TextStyle& style, const char* text, size_t length) override;
@@ -83,7 +88,11 @@ private:
     // Widths of single characters in one style, one table per style for
     // the whole process (HtmlFonts.cpp).
     struct StyleWidths;
-    static StyleWidths& WidthsOf(const TextStyle& style);
+    StyleWidths& WidthsOf(const TextStyle& style);
+    // The tables of one DPI (an array of one slot per style key), made at
+    // its first use and kept while the process lasts.
+    using StyleTables = std::atomic<StyleWidths*>*;
+    static StyleTables TablesFor(int dpi);
     // The width a shared table's slot holds, measured and stored when unknown.
     int Known(std::atomic<int>& slot, const TextStyle& style, const char* text, size_t length);
     bool SumsAsciiWords(const TextStyle& style, StyleWidths& widths);
@@ -101,6 +110,8 @@ private:
 
     // The fonts go after the DC they are selected into (members end in
     // reverse order).
+    int m_dpi = 96;
+    StyleTables m_tables = nullptr;
     std::unordered_map<int, scoped::Font> m_fonts;
     std::unordered_map<WordKey, int, WordKeyHash> m_words;
     std::unordered_map<size_t, std::vector<CmapGroup>> m_cmaps;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/DpiScale.h"
 #include "base/LeadBytes.h"
 #include "html/HtmlText.h"
 
@@ -106,7 +107,7 @@ class Layouter {
 public:
     Layouter(const Document& document, TextMeasurer& measurer, const LayoutOptions& options)
         : m_document(document), m_measurer(measurer), m_options(options) {
-        m_gap = options.paragraphGap >= 0 ? options.paragraphGap : FontPixelSize(3);
+        m_gap = options.paragraphGap >= 0 ? options.paragraphGap : FontPixelSize(3, options.dpi);
         m_y = options.margin;
         m_right = options.singleLine ? INT_MAX / 4 : std::max(options.width - options.margin, options.margin + 1);
         StartLine();
@@ -578,8 +579,8 @@ void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
 
     if (m_bullet && !m_line.empty()) {
         Bullet bullet;
-        const int size = FontPixelSize(StyleOfItem(m_line.front().item).size);
-        bullet.diameter = std::max(4, size / 3);
+        const int size = FontPixelSize(StyleOfItem(m_line.front().item).size, m_options.dpi);
+        bullet.diameter = std::max(dpi::FromDesign(4, dpi::Sane(m_options.dpi)), size / 3);
         bullet.x = Left() - std::max(bullet.diameter, m_options.indentStep / 2);
         bullet.y = line.baseline - ascent * 3 / 8;
         bullet.color = m_bulletColor;
@@ -598,6 +599,20 @@ void Layouter::FinishLine(const TextStyle* emptyLineStyle) {
 Layout LayOut(const Document& document, TextMeasurer& measurer, const LayoutOptions& options) {
     Layouter layouter(document, measurer, options);
     return layouter.Run();
+}
+
+LayoutOptions OptionsForScreen(int width, int dpi, bool singleLine) {
+    LayoutOptions options;
+    options.dpi = dpi::Sane(dpi);
+    options.width = width;
+    options.margin = dpi::FromDesign(options.margin, options.dpi);
+    options.indentStep = dpi::FromDesign(options.indentStep, options.dpi);
+    options.singleLine = singleLine;
+    return options;
+}
+
+int MarqueeStep(int scrollAmount, int dpi) {
+    return std::max(1, dpi::FromDesign(scrollAmount, dpi::Sane(dpi)));
 }
 
 int LinkAt(const Document& document, const Layout& layout, int x, int y) {

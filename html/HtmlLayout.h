@@ -41,6 +41,7 @@ struct LayoutOptions {
     int margin = 8;          // blank space on every side
     int indentStep = 32;     // indent of one list level
     int paragraphGap = -1;   // space between paragraphs; -1: the pixel size of HTML size 3
+    int dpi = 96;            // of the screen the measurer's fonts are made for
     bool singleLine = false; // a marquee: one line of unlimited width, breaks ignored
     // The first screens only: laying out stops at the first break at or
     // below this y, so the lines reach at least that far (or are all there
@@ -79,6 +80,15 @@ struct Layout {
 };
 
 Layout LayOut(const Document& document, TextMeasurer& measurer, const LayoutOptions& options);
+
+// The options of a view width pixels wide on a screen of dpi: margins and
+// indents designed at 96 DPI, scaled.
+LayoutOptions OptionsForScreen(int width, int dpi, bool singleLine);
+
+// How far a marquee moves a step on a screen of dpi: its scroll amount is
+// in pixels at 96 DPI, so that it crosses the same share of the view in a
+// second at every scale. At least one pixel.
+int MarqueeStep(int scrollAmount, int dpi);
 
 // The link at a point in page coordinates, or -1: that of the fragment
 // under it (a link's area is its text's width and its line's height).

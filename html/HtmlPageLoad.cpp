@@ -77,6 +77,7 @@ LaidOutPage LayOutPage(const PageRequest& request, std::shared_ptr<const Documen
     }
     page.layout = LayOut(*page.document, measurer, options);
     page.width = options.width;
+    page.dpi = options.dpi;
     page.generation = request.generation;
     return page;
 }
@@ -133,7 +134,7 @@ struct BackgroundPage {
 
 DWORD WINAPI MakeBackgroundPage(void* parameter) {
     const std::unique_ptr<BackgroundPage> job(static_cast<BackgroundPage*>(parameter));
-    GdiMeasurer measurer;
+    GdiMeasurer measurer(job->request.options.dpi);
     PostPage(job->view, MakePage(job->request, measurer));
     return 0;
 }

@@ -32,6 +32,7 @@ struct LaidOutPage {
     std::shared_ptr<const Document> document;
     Layout layout;
     int width = 0;
+    int dpi = 96;  // of the fonts it was measured in
     unsigned generation = 0;  // of the request that asked for it
 };
 

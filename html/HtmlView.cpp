@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "html/HtmlViewWnd.h"
+#include "wnd/Dpi.h"
 
 namespace html {
 
@@ -14,6 +15,7 @@ HtmlView::LinkOpener g_linkOpener = nullptr;
 const MessageEntry<CHtmlViewWnd> CHtmlViewWnd::kMessages[] = {
     PointerMessage<CHtmlViewWnd, const char, &CHtmlViewWnd::OnNavigate>(kNavigateMessage),
     SizeMessage<CHtmlViewWnd, &CHtmlViewWnd::OnSize>(),
+    OnEvent<CHtmlViewWnd>(WM_DPICHANGED_AFTERPARENT, &CHtmlViewWnd::OnDpiChanged),
     OnEvent<CHtmlViewWnd>(WM_NCDESTROY, &CHtmlViewWnd::OnNcDestroy),
     OnEvent<CHtmlViewWnd>(WM_PAINT, &CHtmlViewWnd::OnPaint),
     ResultMessage<CHtmlViewWnd, &CHtmlViewWnd::OnEraseBackground>(WM_ERASEBKGND),
@@ -22,7 +24,9 @@ const MessageEntry<CHtmlViewWnd> CHtmlViewWnd::kMessages[] = {
     ScrollMessage<CHtmlViewWnd, &CHtmlViewWnd::OnVScroll>(WM_VSCROLL),
     WheelMessage<CHtmlViewWnd, &CHtmlViewWnd::OnMouseWheel>(),
     KeyDownMessage<CHtmlViewWnd, &CHtmlViewWnd::OnKeyDown>(),
-    ResultMessage<CHtmlViewWnd, &CHtmlViewWnd::OnGetDlgCode>(WM_GETDLGCODE),
+    OnMessage<CHtmlViewWnd>(WM_GETDLGCODE, &CHtmlViewWnd::OnGetDlgCode),
+    OnMessage<CHtmlViewWnd>(WM_SETFOCUS, &CHtmlViewWnd::OnSetFocus),
+    OnEvent<CHtmlViewWnd>(WM_KILLFOCUS, &CHtmlViewWnd::OnFocusChange),
     MouseMessage<CHtmlViewWnd, &CHtmlViewWnd::OnMouseMove>(WM_MOUSEMOVE),
     OnEvent<CHtmlViewWnd>(WM_MOUSELEAVE, &CHtmlViewWnd::OnMouseLeave),
     SetCursorMessage<CHtmlViewWnd, &CHtmlViewWnd::OnSetCursor>(),
@@ -102,12 +106,16 @@ void CHtmlViewWnd::OnPageReady(WPARAM generation, LaidOutPage* ready) {
     m_inLayout = true;
     ShowPage(std::move(*page), continues);
     m_inLayout = false;
-    if (m_layoutWidth != static_cast<int>(ClientRect().right)) DoLayout();
+    if (m_layoutWidth != static_cast<int>(ClientRect().right) || m_layoutDpi != dpi::OfWindow(m_hWnd)) DoLayout();
 }
 
 void CHtmlViewWnd::OnSize(int width, int) {
     if (width != m_layoutWidth) DoLayout();
     else Refit();
+}
+
+void CHtmlViewWnd::OnDpiChanged() {
+    if (m_layoutDpi != dpi::OfWindow(m_hWnd)) DoLayout();
 }
 
 void CHtmlViewWnd::OnNcDestroy() {
@@ -126,8 +134,8 @@ LayoutOptions CHtmlViewWnd::OptionsFor(bool marquee) {
     m_inLayout = true;  // the bar's WM_SIZE lays nothing out
     ::ShowScrollBar(m_hWnd, SB_VERT, marquee ? FALSE : TRUE);
     m_inLayout = inLayout;
-    LayoutOptions options;
-    options.width = static_cast<int>(ClientRect().right);
+    const LayoutOptions options = OptionsForScreen(static_cast<int>(ClientRect().right), dpi::OfWindow(m_hWnd), false);
+    m_measurer.SetDpi(options.dpi);
     return options;
 }
 
@@ -139,11 +147,15 @@ void CHtmlViewWnd::ShowPage(LaidOutPage page, bool continues) {
     m_document = std::move(page.document);
     m_layout = std::move(page.layout);
     m_layoutWidth = page.width;
+    m_focusOrderMade = false;
+    m_focusOrder.clear();
+    m_layoutDpi = page.dpi;
     if (newDocument) {
         m_marquee = m_document->marquee.present;
         m_scrollY = 0;
         m_wheelRemainder = 0;
         m_pressedLink = -1;
+        m_focusLink = -1;
         m_paused = false;
         ::KillTimer(m_hWnd, kMarqueeTimer);
         ::ShowScrollBar(m_hWnd, SB_VERT, m_marquee ? FALSE : TRUE);

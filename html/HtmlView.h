@@ -9,6 +9,11 @@
 // - Pages are shown whole up to kMaxPageBytes and the model's limits; a page
 //   cut by one ends with a line that says the rest was left out.
 // - Scrolls vertically (scroll bar, wheel, arrow and page keys).
+// - Tab and Shift+Tab move a focus rectangle from link to link in reading
+//   order, scrolling the link into view, and past the last (or the first)
+//   leave the view to the dialog's next control; Enter opens the focused
+//   link as a click does. A visit from another control starts again before
+//   the first link.
 // - A click on a link opens it in the user's default browser (ShellExecute
 //   "open"), for http, https, ftp and mailto addresses only.
 // - A page with a <marquee> is shown on one line that moves right to left by

@@ -75,6 +75,14 @@ void CHtmlViewWnd::OnMouseWheel(int delta) {
 }
 
 void CHtmlViewWnd::OnKeyDown(UINT key) {
+    if (key == VK_TAB) {
+        FocusLink(NextFocusLink(::GetKeyState(VK_SHIFT) >= 0));
+        return;
+    }
+    if (key == VK_RETURN) {
+        OpenLink(m_focusLink);
+        return;
+    }
     static const struct {
         UINT key;
         int code;
@@ -91,7 +99,57 @@ void CHtmlViewWnd::OnKeyDown(UINT key) {
     RequestDefault();
 }
 
-LRESULT CHtmlViewWnd::OnGetDlgCode() { return DLGC_WANTARROWS; }
+// In a dialog, Tab stays in the view while there is a link to go to that
+// way, and Enter while a link has the focus; past the last link (or before
+// the first) Tab goes on to the next control.
+LRESULT CHtmlViewWnd::OnGetDlgCode(WPARAM, LPARAM message) {
+    LRESULT code = DLGC_WANTARROWS;
+    const MSG* const key = reinterpret_cast<const MSG*>(message);
+    if (key && key->message == WM_KEYDOWN) {
+        if (key->wParam == VK_TAB && NextFocusLink(::GetKeyState(VK_SHIFT) >= 0) >= 0) code |= DLGC_WANTTAB;
+        if (key->wParam == VK_RETURN && m_focusLink >= 0) code |= DLGC_WANTMESSAGE;
+    }
+    return code;
+}
+
+void CHtmlViewWnd::OnFocusChange() {
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    RequestDefault();
+}
+
+LRESULT CHtmlViewWnd::OnSetFocus(WPARAM lost, LPARAM) {
+    // Come from another control of the window, the keyboard starts again
+    // before the first link; back from another program (a link opened in
+    // the browser) it goes on from the link it was at.
+    const HWND from = reinterpret_cast<HWND>(lost);
+    if (from && ::IsChild(::GetAncestor(m_hWnd, GA_ROOT), from)) m_focusLink = -1;
+    OnFocusChange();
+    return 0;
+}
+
+int CHtmlViewWnd::NextFocusLink(bool forward) {
+    if (m_marquee) return -1;
+    if (!m_focusOrderMade) {
+        m_focusOrder = FocusOrder(*m_document, m_layout);
+        m_focusOrderMade = true;
+    }
+    return NextLinkInOrder(m_focusOrder, m_focusLink, forward);
+}
+
+// Focuses link (-1: none) and scrolls its boxes into view: its first line
+// at least, when the whole does not fit.
+void CHtmlViewWnd::FocusLink(int link) {
+    m_focusLink = link;
+    const std::vector<LinkBox> boxes = LinkBoxes(*m_document, m_layout, link);
+    if (!boxes.empty()) {
+        const int top = boxes.front().top;
+        const int bottom = boxes.back().bottom;
+        const int height = ClientHeight();
+        if (top < m_scrollY || bottom - top > height) ScrollTo(top);
+        else if (bottom > m_scrollY + height) ScrollTo(bottom - height);
+    }
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
 
 void CHtmlViewWnd::OnMouseMove(POINT) {
     if (!m_tracking) {

@@ -72,9 +72,20 @@ void CHtmlViewWnd::OnPaint() {
     ::FillRect(memory.Get(), &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     const POINT offset = PageOffset();
     PaintPage(memory.Get(), offset.x, offset.y, client);
+    PaintLinkFocus(memory.Get(), offset.x, offset.y);
     const RECT& dirty = paint.Paint().rcPaint;
     ::BitBlt(dc, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, memory.Get(), dirty.left,
              dirty.top, SRCCOPY);
+}
+
+void CHtmlViewWnd::PaintLinkFocus(HDC dc, int dx, int dy) {
+    if (m_focusLink < 0 || ::GetFocus() != m_hWnd) return;
+    ::SetTextColor(dc, RGB(0, 0, 0));
+    ::SetBkColor(dc, RGB(255, 255, 255));
+    for (const LinkBox& box : LinkBoxes(*m_document, m_layout, m_focusLink)) {
+        RECT rect = {box.left + dx - 1, box.top + dy, box.right + dx + 1, box.bottom + dy};
+        ::DrawFocusRect(dc, &rect);
+    }
 }
 
 LRESULT CHtmlViewWnd::OnEraseBackground() {
@@ -122,7 +133,7 @@ void CHtmlViewWnd::OnTimer(UINT_PTR id) {
     }
     if (!m_marquee || m_paused) return;
     const int width = static_cast<int>(ClientRect().right);
-    m_marqueeX -= m_document->marquee.scrollAmount;
+    m_marqueeX -= MarqueeStep(m_document->marquee.scrollAmount, m_layoutDpi);
     // Once the line has left on the left it comes in again from the right.
     if (m_marqueeX + m_layout.width <= 0) m_marqueeX = width;
     ::InvalidateRect(m_hWnd, nullptr, FALSE);

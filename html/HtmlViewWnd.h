@@ -6,11 +6,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/win32/ScopedHandles.h"
 #include "html/HtmlDocument.h"
 #include "html/HtmlFonts.h"
 #include "html/HtmlLayout.h"
+#include "html/HtmlLinkFocus.h"
 #include "html/HtmlPageLoad.h"
 #include "html/HtmlView.h"
 #include "wnd/BoundWnd.h"
@@ -33,6 +35,9 @@ private:
     void ShowFirstScreens(PageRequest start);
     void OnPageReady(WPARAM generation, LaidOutPage* ready);
     void OnSize(int width, int height);
+    // The window is on a screen of another DPI: fonts, margins and the
+    // marquee's step follow.
+    void OnDpiChanged();
     void OnNcDestroy();
     LayoutOptions OptionsFor(bool marquee);
     void ShowPage(LaidOutPage page, bool continues = false);
@@ -53,7 +58,9 @@ private:
     void OnVScroll(int code);
     void OnMouseWheel(int delta);
     void OnKeyDown(UINT key);
-    LRESULT OnGetDlgCode();
+    LRESULT OnGetDlgCode(WPARAM, LPARAM message);
+    void OnFocusChange();
+    LRESULT OnSetFocus(WPARAM lost, LPARAM);
     void OnMouseMove(POINT point);
     void OnMouseLeave();
     BOOL OnSetCursor(UINT hitTest);
@@ -65,6 +72,12 @@ private:
     int MaxScroll() const;
     void UpdateScrollBar() const;
 
+    // The keyboard's link (Tab, Shift+Tab, Enter)
+    // The link Tab (forward) or Shift+Tab goes to; -1: out of the view.
+    int NextFocusLink(bool forward);
+    void FocusLink(int link);
+    void PaintLinkFocus(HDC dc, int dx, int dy);
+
     std::string Path() const;
     RECT ClientRect() const;
     int ClientHeight() const { return static_cast<int>(ClientRect().bottom); }
@@ -73,6 +86,7 @@ private:
     std::shared_ptr<const Document> m_document = std::make_shared<Document>();
     Layout m_layout;
     int m_layoutWidth = -1;
+    int m_layoutDpi = 96;
     bool m_inLayout = false;
     unsigned m_generation = 0;  // of the latest request; older results are dropped
     bool m_loading = false;     // a background layout for m_generation is running
@@ -90,6 +104,9 @@ private:
     bool m_tracking = false;
 
     int m_pressedLink = -1;
+    int m_focusLink = -1;            // the link Enter opens, -1 for none
+    std::vector<int> m_focusOrder;   // the page's links in Tab order, made at the first Tab
+    bool m_focusOrderMade = false;
 
     scoped::Bitmap m_buffer;   // the back buffer, as large as the client area
     SIZE m_bufferSize = {0, 0};

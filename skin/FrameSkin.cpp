@@ -5,6 +5,7 @@
 #include <string>
 
 #include "skin/Call.h"
+#include "skin/Dpi.h"
 #include "skin/Repaint.h"
 
 namespace skin {
@@ -21,6 +22,7 @@ struct Layout {
     RECT text = {};
     RECT buttons[kPartCount] = {};  // empty where a button is absent
     bool enabled[kPartCount] = {};
+    int dpi = kDesignDpi;  // the window's: the skin's own lengths scale with it
 };
 
 bool Present(const RECT& r) { return r.right > r.left; }
@@ -44,6 +46,8 @@ bool MakeLayout(HWND hwnd, Layout& layout) {
     ::ClientToScreen(hwnd, &origin);
     const int width = screen.right - screen.left, height = screen.bottom - screen.top;
     layout.window = {0, 0, width, height};
+    layout.dpi = DpiOf(hwnd);
+    const int dpi = layout.dpi;
     layout.client = {origin.x - screen.left, origin.y - screen.top, origin.x - screen.left + client.right,
                      origin.y - screen.top + client.bottom};
     const int border = layout.client.left;
@@ -69,15 +73,33 @@ bool MakeLayout(HWND hwnd, Layout& layout) {
             place(kMinimize, (style & WS_MINIMIZEBOX) != 0);
         }
     }
-    int left = layout.caption.left + 8;
+    int left = layout.caption.left + ForDpi(8, dpi);
     if ((style & WS_SYSMENU) && !(exStyle & WS_EX_TOOLWINDOW) && IconOf(hwnd)) {
-        const int size = ::GetSystemMetrics(SM_CXSMICON);
+        const int size = MetricForDpi(SM_CXSMICON, dpi);
         const int iconTop = layout.caption.top + (captionHeight - size) / 2;
-        layout.icon = {layout.caption.left + 4, iconTop, layout.caption.left + 4 + size, iconTop + size};
-        left = layout.icon.right + 6;
+        const int iconLeft = layout.caption.left + ForDpi(4, dpi);
+        layout.icon = {iconLeft, iconTop, iconLeft + size, iconTop + size};
+        left = layout.icon.right + ForDpi(6, dpi);
     }
-    layout.text = {left, layout.caption.top, right - 4, layout.caption.bottom};
+    layout.text = {left, layout.caption.top, right - ForDpi(4, dpi), layout.caption.bottom};
     return true;
+}
+
+// A rectangle's outline, width pixels thick, inside r.
+void Frame(HDC dc, const RECT& r, HBRUSH brush, int width) {
+    const RECT sides[4] = {{r.left, r.top, r.right, r.top + width},
+                           {r.left, r.bottom - width, r.right, r.bottom},
+                           {r.left, r.top, r.left + width, r.bottom},
+                           {r.right - width, r.top, r.right, r.bottom}};
+    for (const RECT& side : sides) ::FillRect(dc, &side, brush);
+}
+
+// The caption font at the window's DPI: the theme's is the system's.
+Font CaptionFontFor(const Theme& theme, int dpi) {
+    LOGFONTA font = {};
+    if (dpi == SystemDpi() || !::GetObjectA(theme.CaptionFont(), sizeof font, &font)) return Font();
+    font.lfHeight = ::MulDiv(font.lfHeight, dpi, SystemDpi());
+    return Font(::CreateFontIndirectA(&font));
 }
 
 void Line(HDC dc, int x0, int y0, int x1, int y1) {
@@ -85,15 +107,17 @@ void Line(HDC dc, int x0, int y0, int x1, int y1) {
     ::LineTo(dc, x1, y1);
 }
 
-void DrawGlyph(HDC dc, const Theme& theme, Part part, const RECT& button, Ink ink, bool zoomed) {
-    const int inset = theme[Metric::CaptionButtonInset];
-    const int size = std::max<int>(5, std::min(button.right - button.left, button.bottom - button.top) - 2 * inset);
+void DrawGlyph(HDC dc, const Theme& theme, Part part, const RECT& button, Ink ink, bool zoomed, int dpi) {
+    const int inset = ForDpi(theme[Metric::CaptionButtonInset], dpi);
+    const int size =
+        std::max<int>(ForDpi(5, dpi), std::min(button.right - button.left, button.bottom - button.top) - 2 * inset);
     const int x = (button.left + button.right - size) / 2, y = (button.top + button.bottom - size) / 2;
+    const int line = std::max(1, ForDpi(1, dpi));  // the glyphs' lines and bars
     Pen pen(::CreatePen(PS_SOLID, 1, ink.colour));
     Selection usePen(dc, pen.get());
     switch (part) {
         case kClose:
-            for (int d = 0; d < 2; ++d) {  // two pixels wide
+            for (int d = 0; d < 2 * line; ++d) {  // two pixels wide at 96 DPI
                 Line(dc, x + d, y, x + size + d, y + size);
                 Line(dc, x + d, y + size - 1, x + size + d, y - 1);
             }
@@ -103,18 +127,20 @@ void DrawGlyph(HDC dc, const Theme& theme, Part part, const RECT& button, Ink in
                 const int s = size * 3 / 4;
                 const RECT back = {x + size - s, y, x + size, y + s};
                 const RECT front = {x, y + size - s, x + s, y + size};
-                Line(dc, back.left, back.top, back.right - 1, back.top);
-                Line(dc, back.right - 1, back.top, back.right - 1, back.bottom - 1);
-                ::FrameRect(dc, &front, ink.brush);
+                const RECT backTop = {back.left, back.top, back.right, back.top + line};
+                const RECT backSide = {back.right - line, back.top, back.right, back.bottom};
+                ::FillRect(dc, &backTop, ink.brush);
+                ::FillRect(dc, &backSide, ink.brush);
+                Frame(dc, front, ink.brush, line);
             } else {
                 const RECT box = {x, y, x + size, y + size};
-                ::FrameRect(dc, &box, ink.brush);
-                const RECT bar = {x, y + 1, x + size, y + 2};
+                Frame(dc, box, ink.brush, line);
+                const RECT bar = {x, y + line, x + size, y + 2 * line};
                 ::FillRect(dc, &bar, ink.brush);
             }
             break;
         case kMinimize: {
-            const RECT bar = {x, y + size - 2, x + size, y + size};
+            const RECT bar = {x, y + size - 2 * line, x + size, y + size};
             ::FillRect(dc, &bar, ink.brush);
             break;
         }
@@ -145,7 +171,8 @@ void PaintFrame(const Call& call, const Layout& layout, bool active, int hover, 
                 ::DrawIconEx(c, layout.icon.left, layout.icon.top, icon, layout.icon.right - layout.icon.left,
                              layout.icon.bottom - layout.icon.top, 0, nullptr, DI_NORMAL);
         const std::wstring title = TextOf(call.hwnd);
-        Selection font(c, theme.CaptionFont());
+        const Font scaled = CaptionFontFor(theme, layout.dpi);
+        Selection font(c, scaled.get() ? scaled.get() : theme.CaptionFont());
         ::SetBkMode(c, TRANSPARENT);
         ::SetTextColor(c, theme[active ? Colour::CaptionText : Colour::CaptionInactiveText]);
         RECT text = layout.text;
@@ -161,10 +188,10 @@ void PaintFrame(const Call& call, const Layout& layout, bool active, int hover, 
                 theme.Fill(c, button, part == kClose ? Colour::CloseHover : Colour::ControlHover);
             const Ink glyph = !enabled ? theme.DisabledGlyph(active)
                               : theme.InkOf(active || hover == part ? Colour::CaptionText : Colour::CaptionInactiveText);
-            DrawGlyph(c, theme, static_cast<Part>(part), button, glyph, ::IsZoomed(call.hwnd) != FALSE);
+            DrawGlyph(c, theme, static_cast<Part>(part), button, glyph, ::IsZoomed(call.hwnd) != FALSE, layout.dpi);
         }
     }
-    theme.Outline(dc, w, active ? Colour::Accent : Colour::Border, theme[Metric::BorderWidth]);
+    theme.Outline(dc, w, active ? Colour::Accent : Colour::Border, ForDpi(theme[Metric::BorderWidth], layout.dpi));
 }
 
 // Paints with the window's state as it is now, from a layout made for

@@ -10,6 +10,7 @@
 #include "base/win32/ScopedHandles.h"
 #include "news/Services.h"
 #include "res/resource.h"
+#include "wnd/Dpi.h"
 #include "wnd/WinApp.h"
 
 namespace {
@@ -66,7 +67,12 @@ void CVantrelDlg::AddTrayIcon() {
     NOTIFYICONDATAA record = TrayRecord(m_hWnd);
     record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     record.uCallbackMessage = WM_TRAYNOTIFY;
-    record.hIcon = ::LoadIconA(ResourceModule(), MAKEINTRESOURCEA(IDI_TRAY));
+    // The notification area draws small icons at the system's DPI; the shell
+    // keeps a copy of the icon.
+    const int size = dpi::SystemMetric(SM_CXSMICON, dpi::OfSystem());
+    const scoped::Icon icon(static_cast<HICON>(
+        ::LoadImageA(ResourceModule(), MAKEINTRESOURCEA(IDI_TRAY), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+    record.hIcon = icon ? icon.Get() : ::LoadIconA(ResourceModule(), MAKEINTRESOURCEA(IDI_TRAY));
     ::lstrcpynA(record.szTip, kTrayTip, sizeof record.szTip);
     // A second close adds it again; the shell refuses the duplicate.
     ::Shell_NotifyIconA(NIM_ADD, &record);
@@ -86,28 +92,41 @@ LRESULT CVantrelDlg::OnTrayNotify(UINT iconId, UINT mouseMessage) {
     if (iconId != IDI_TRAY) return 1;
     switch (mouseMessage) {
         case WM_LBUTTONDBLCLK:
+        case NIN_KEYSELECT:  // Enter or Space on the icon, where the shell sends it
             ShowWindow(SW_SHOW);
             break;
-        case WM_RBUTTONUP: {
-            POINT cursor{};
-            ::GetCursorPos(&cursor);
-            const scoped::Menu menu(::CreatePopupMenu());
-            if (!menu) break;
-            ::AppendMenuA(menu.Get(), MF_STRING, IDM_TRAY_SHOW, "显示");
-            ::AppendMenuA(menu.Get(), MF_STRING, IDM_TRAY_FEEDBACK, "留言反馈");
-            ::AppendMenuA(menu.Get(), MF_STRING, IDCANCEL, "退出");
-            // Without the foreground the menu stays open when the user clicks
-            // elsewhere; the message afterwards lets the next right click open
-            // it at the first try.
-            ::SetForegroundWindow(m_hWnd);
-            ::TrackPopupMenu(menu.Get(), 0, cursor.x, cursor.y, 0, m_hWnd, nullptr);
-            PostMessage(WM_NULL);
+        case WM_RBUTTONUP:
+        case WM_CONTEXTMENU:  // Shift+F10 or the menu key on the icon
+            OpenTrayMenu();
             break;
-        }
         default:
             break;
     }
     return 0;
+}
+
+void CVantrelDlg::OpenTrayMenu() {
+    // Each item has its access key: the menu works from the keyboard however
+    // it was opened.
+    static const struct {
+        UINT command;
+        const char* text;
+    } kItems[] = {
+        {IDM_TRAY_SHOW, "显示(&S)"},
+        {IDM_TRAY_FEEDBACK, "留言反馈(&F)"},
+        {IDCANCEL, "退出(&X)"},
+    };
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    const scoped::Menu menu(::CreatePopupMenu());
+    if (!menu) return;
+    for (const auto& item : kItems) ::AppendMenuA(menu.Get(), MF_STRING, item.command, item.text);
+    // Without the foreground the menu stays open when the user clicks
+    // elsewhere; the message afterwards lets the next right click open it at
+    // the first try.
+    ::SetForegroundWindow(m_hWnd);
+    ::TrackPopupMenu(menu.Get(), 0, cursor.x, cursor.y, 0, m_hWnd, nullptr);
+    PostMessage(WM_NULL);
 }
 
 void CVantrelDlg::OnTrayShow() { ShowWindow(SW_SHOW); }

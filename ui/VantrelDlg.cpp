@@ -12,6 +12,7 @@
 #include "ui/AboutDlg.h"
 #include "ui/SetDialog.h"
 #include "ui/ViewButtons.h"
+#include "wnd/Dpi.h"
 #include "wnd/WinApp.h"
 
 const char CVantrelDlg::kKeywordPrompt[] = "在这里输入您的新闻关键字";
@@ -28,6 +29,7 @@ const MessageEntry<CVantrelDlg> CVantrelDlg::kMessages[] = {
     OnEvent<CVantrelDlg>(WM_PAINT, &CVantrelDlg::OnPaint),
     ResultMessage<CVantrelDlg, &CVantrelDlg::OnQueryDragIcon>(WM_QUERYDRAGICON),
     OnCommandRange<CVantrelDlg>(IDC_REGION_FIRST, IDC_REGION_LAST, STN_CLICKED, &CVantrelDlg::OnRegionLabel),
+    OnMessage<CVantrelDlg>(kRegionStepMessage, &CVantrelDlg::OnRegionStep),
     OnCommand<CVantrelDlg>(IDC_CITY_LIST, LBN_SELCHANGE, &CVantrelDlg::OnSelchangeCityList),
     OnCommand<CVantrelDlg>(IDC_KEYWORD, EN_SETFOCUS, &CVantrelDlg::OnSetfocusKeyword),
     OnCommand<CVantrelDlg>(IDC_SEARCH, BN_CLICKED, &CVantrelDlg::OnSearch),
@@ -45,6 +47,8 @@ const MessageEntry<CVantrelDlg> CVantrelDlg::kMessages[] = {
     TimerMessage<CVantrelDlg, &CVantrelDlg::OnTimer>(),
     SetCursorMessage<CVantrelDlg, &CVantrelDlg::OnSetCursor>(),
     EndSessionMessage<CVantrelDlg, &CVantrelDlg::OnEndSession>(),
+    PointerMessage<CVantrelDlg, const RECT, &CVantrelDlg::OnDpiChanged>(WM_DPICHANGED),
+    OnEvent<CVantrelDlg>(kPlaceLabelsMessage, &CVantrelDlg::PlaceRegionLabels),
 };
 
 CVantrelDlg::CVantrelDlg(CWnd* parent)
@@ -66,6 +70,9 @@ void CVantrelDlg::DoDataExchange() {
     BindControl(IDC_MAIN_PANE, m_viewMain);
     BindControl(IDC_TICKER_PANE, m_viewTicker);
     BindControl(IDC_KEYWORD, m_editKeyword);
+    for (int i = 0; i < 4; ++i) BindControl(IDC_PORTAL_SINA + i, m_portalLabels[i]);
+    BindControl(IDC_FEEDBACK, m_labelFeedback);
+    BindControl(IDC_MAP, m_map);
     BindRegionLabels();
 }
 
@@ -80,8 +87,8 @@ BOOL CVantrelDlg::OnInitDialog() {
         }
     }
 
-    SetIcon(m_hIcon, TRUE);
-    SetIcon(m_hIcon, FALSE);
+    m_dpi = dpi::OfWindow(m_hWnd);
+    SetWindowIcons();
 
     m_editKeyword.SetWindowText(kKeywordPrompt);
 
@@ -94,6 +101,7 @@ BOOL CVantrelDlg::OnInitDialog() {
     ExtractRegionFile();
     SetButtonIcons();
     RaiseTickerFrames();
+    KeepRegionLabelBoxes();
 
     CreateBusySign();
 
@@ -101,18 +109,6 @@ BOOL CVantrelDlg::OnInitDialog() {
     // own copy of it.
     StartViews();
     return TRUE;
-}
-
-void CVantrelDlg::SetButtonIcon(int buttonId, int iconId) {
-    CButton button;
-    button.Attach(GetDlgItem(buttonId));
-    button.SetIcon(::LoadIconA(ResourceModule(), MAKEINTRESOURCEA(iconId)));
-    button.Detach();
-}
-
-void CVantrelDlg::SetButtonIcons() {
-    SetButtonIcon(IDC_SETTINGS, IDI_SETTINGS);
-    for (const CategoryButton& category : kCategoryButtons) SetButtonIcon(category.button, category.icon);
 }
 
 void CVantrelDlg::RaiseTickerFrames() {
@@ -169,11 +165,22 @@ void CVantrelDlg::OnSettings() {
 }
 
 void CVantrelDlg::OnOK() {
-    if (::GetFocus() == m_editKeyword.GetSafeHwnd()) {
+    // The dialog manager sends this for Enter wherever no default button
+    // took it.
+    const HWND focus = ::GetFocus();
+    if (!focus || ::GetParent(focus) != m_hWnd) return;  // the panes take their own keys
+    const int id = ::GetDlgCtrlID(focus);
+    char className[16] = {};
+    ::GetClassNameA(focus, className, sizeof className);
+    if (focus == m_editKeyword.GetSafeHwnd()) {
         OnSearch();
-        return;
+    } else if (focus == m_listCities.GetSafeHwnd()) {
+        OnSelchangeCityList();
+    } else if (::lstrcmpiA(className, "Button") == 0) {
+        ::SendMessageA(focus, BM_CLICK, 0, 0);
+    } else if (::lstrcmpiA(className, "Static") == 0 && (::GetWindowLongPtrA(focus, GWL_STYLE) & SS_NOTIFY)) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(id, STN_CLICKED), reinterpret_cast<LPARAM>(focus));
     }
-    CDialog::OnOK();
 }
 
 void CVantrelDlg::OnEndSession(bool ending) {

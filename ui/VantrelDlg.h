@@ -9,19 +9,26 @@
 #include <memory>
 #include <vector>
 
+#include "base/DpiScale.h"
 #include "base/TaskRunner.h"
+#include "base/win32/ScopedHandles.h"
 #include "news/FeedCache.h"
 #include "news/SourcesStore.h"
 #include "news/View.h"
 #include "ui/DisplayControls.h"
 #include "ui/DrawStatic.h"
+#include "ui/MapPicture.h"
 #include "ui/NewsHtmlView.h"
+#include "ui/WebBrowserHost.h"
 #include "wnd/Controls.h"
 #include "wnd/Dialog.h"
 #include "wnd/MessageCrackers.h"
 
 // Posted to the window by the task runner's thread: views have ended.
 const UINT kTaskEndedMessage = WM_APP + 2;
+// Posted by the window to itself once a move to a screen of another DPI has
+// resized its controls: the region labels go onto the map again.
+const UINT kPlaceLabelsMessage = WM_APP + 3;
 
 class CVantrelDlg : public CDialog, public MessageCrackers<CVantrelDlg> {
 public:
@@ -32,7 +39,7 @@ protected:
     void DoDataExchange() override;
     BOOL OnInitDialog() override;
     bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    // Enter: in the keyword edit it searches; elsewhere it ends the program.
+    // Enter acts on the focused control and never ends the program.
     void OnOK() override;
 
 private:
@@ -44,16 +51,24 @@ private:
     void OnSettings();
     void OnDestroy();
     void OnEndSession(bool ending);
+    void RaiseTickerFrames();
+
+    // At the screen's DPI (WindowScale.cpp)
+    void SetWindowIcons();
     void SetButtonIcon(int buttonId, int iconId);
     // The settings button's, then the categories' in their table's order.
     void SetButtonIcons();
-    void RaiseTickerFrames();
+    // Where the labels lie on the map picture, in the picture's pixels.
+    void KeepRegionLabelBoxes();
+    void PlaceRegionLabels();
+    void OnDpiChanged(const RECT* suggested);
 
     // Notification icon and its menu (TrayIcon.cpp)
     void OnClose();
     void HideToTray();
     // 1 for another icon's message.
     LRESULT OnTrayNotify(UINT iconId, UINT mouseMessage);
+    void OpenTrayMenu();
     void OnTrayShow();
     void OnFeedback();
     void AddTrayIcon();
@@ -65,6 +80,11 @@ private:
     void ExtractRegionFile();
     void BindRegionLabels();
     void OnRegionLabel(UINT id);
+    // An arrow key on a region label: the focus goes to the nearest region
+    // that way.
+    LRESULT OnRegionStep(WPARAM key, LPARAM label);
+    // The map's one tab stop goes to this label.
+    void MakeRegionTabStop(HWND label);
 
     // Views: the start-up pages and the commands (NewsCommands.cpp)
     enum class Pane { Main, Ticker };
@@ -102,6 +122,14 @@ private:
     static const RegionLabel kRegionLabels[];
 
     HICON m_hIcon;
+    // Keys for a pane's platform browser reach it before the dialog manager.
+    CBrowserKeyFilter m_browserKeys;
+    int m_dpi = 96;
+    scoped::Icon m_bigIcon;
+    scoped::Icon m_smallIcon;
+    std::vector<scoped::Icon> m_buttonIcons;  // those the buttons show
+    CMapPicture m_map;
+    std::vector<dpi::Box> m_labelBoxes;  // in kRegionLabels' order
     CCityListBox m_listCities;
     CTaskRunner m_runner;
     // Read and written by the views, one at a time on the runner's thread.
@@ -122,6 +150,9 @@ private:
     CNewsHtmlView m_viewMain;
     CNewsHtmlView m_viewTicker;
     CEdit m_editKeyword;
+    // The portal labels (1054 to 1057) and the feedback link.
+    CLinkLabel m_portalLabels[4];
+    CLinkLabel m_labelFeedback;
     CDrawStatic m_labelXinjiang;   // 1005
     CDrawStatic m_labelNeimenggu;  // 1004
     CDrawStatic m_labelSichuan;    // 1003

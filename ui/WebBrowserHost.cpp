@@ -13,6 +13,16 @@ namespace {
 
 const DISPID kNavigateId = 104;
 
+// The window property that leads from the window a host was created in to
+// the host.
+const char kHostProperty[] = "Vantrel.BrowserHost";
+
+// The message filter of the thread's dialog loops (CBrowserKeyFilter).
+LRESULT CALLBACK FilterKeys(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == MSGF_DIALOGBOX && TranslateBrowserKey(reinterpret_cast<MSG*>(lParam))) return TRUE;
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 // What the control may load and run for a page: images, but no script,
 // Java, ActiveX control, behaviour, frame or client pull, and no dialog.
 // Pages are cut from outside services and shown from local files, where a
@@ -29,6 +39,28 @@ bool PlatformBrowserCanRender() {
 }
 
 CWebBrowserHost::CWebBrowserHost(HWND parent) : m_parent(parent) {}
+
+bool TranslateBrowserKey(MSG* message) {
+    if (!message || message->message < WM_KEYFIRST || message->message > WM_KEYLAST) return false;
+    for (HWND window = message->hwnd; window; window = ::GetParent(window)) {
+        if (auto* host = static_cast<CWebBrowserHost*>(::GetPropA(window, kHostProperty)))
+            return host->TranslateKey(message);
+    }
+    return false;
+}
+
+CBrowserKeyFilter::CBrowserKeyFilter()
+    : m_hook(::SetWindowsHookExA(WH_MSGFILTER, &FilterKeys, nullptr, ::GetCurrentThreadId())) {}
+
+CBrowserKeyFilter::~CBrowserKeyFilter() = default;
+
+bool CWebBrowserHost::TranslateKey(MSG* message) {
+    scoped::ComPtr<IOleInPlaceActiveObject> active = m_active;
+    // Active in place but not yet in its user interface, the control has
+    // not named its active object: the object itself is one.
+    if (!active) active = m_object.Query<IOleInPlaceActiveObject>(IID_IOleInPlaceActiveObject);
+    return active && active->TranslateAccelerator(message) == S_OK;
+}
 
 CWebBrowserHost::~CWebBrowserHost() = default;
 
@@ -49,7 +81,9 @@ bool CWebBrowserHost::Activate() {
     m_browser->put_Silent(VARIANT_TRUE);  // no dialog of the control's own over the window
     RECT area = ClientRect();
     if (FAILED(m_object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, this, 0, m_parent, &area))) return false;
-    return static_cast<bool>(m_inPlace);
+    if (!m_inPlace) return false;
+    ::SetPropA(m_parent, kHostProperty, this);
+    return true;
 }
 
 RECT CWebBrowserHost::ClientRect() const {
@@ -147,6 +181,8 @@ HWND CWebBrowserHost::ControlWindow() const {
 }
 
 void CWebBrowserHost::Destroy() {
+    if (::GetPropA(m_parent, kHostProperty) == this) ::RemovePropA(m_parent, kHostProperty);
+    m_active.Reset();
     // The control lets go of the site's reference during the call.
     if (const scoped::ComPtr<IOleInPlaceObject> inPlace = m_inPlace) inPlace->InPlaceDeactivate();
     m_inPlace.Reset();
@@ -263,7 +299,11 @@ STDMETHODIMP CWebBrowserHost::OnPosRectChange(LPCRECT position) {
 STDMETHODIMP CWebBrowserHost::GetBorder(LPRECT) { return INPLACE_E_NOTOOLSPACE; }
 STDMETHODIMP CWebBrowserHost::RequestBorderSpace(LPCBORDERWIDTHS) { return INPLACE_E_NOTOOLSPACE; }
 STDMETHODIMP CWebBrowserHost::SetBorderSpace(LPCBORDERWIDTHS widths) { return widths ? OLE_E_INVALIDRECT : S_OK; }
-STDMETHODIMP CWebBrowserHost::SetActiveObject(IOleInPlaceActiveObject*, LPCOLESTR) { return S_OK; }
+STDMETHODIMP CWebBrowserHost::SetActiveObject(IOleInPlaceActiveObject* active, LPCOLESTR) {
+    if (active) active->AddRef();
+    m_active = scoped::ComPtr<IOleInPlaceActiveObject>(active);
+    return S_OK;
+}
 STDMETHODIMP CWebBrowserHost::InsertMenus(HMENU, LPOLEMENUGROUPWIDTHS) { return E_NOTIMPL; }
 STDMETHODIMP CWebBrowserHost::SetMenu(HMENU, HOLEMENU, HWND) { return S_OK; }
 STDMETHODIMP CWebBrowserHost::RemoveMenus(HMENU) { return E_NOTIMPL; }

@@ -18,6 +18,31 @@ struct IWebBrowser2;
 // download dialog instead.
 bool PlatformBrowserCanRender();
 
+// Hands a key message meant for a window inside a hosted control (the
+// control's own windows, or the window the host was created in) to that
+// control's IOleInPlaceActiveObject::TranslateAccelerator, as a container's
+// message loop must, so that the control's Tab, Enter and shortcut keys
+// work in a dialog. True when the control took it; the message is then not
+// to be dispatched.
+bool TranslateBrowserKey(MSG* message);
+
+// While it lives, the dialog message loops of the calling thread hand key
+// messages to TranslateBrowserKey before the dialog manager sees them (a
+// message filter hook: the program's main window is a modal dialog, whose
+// loop is the system's).
+class CBrowserKeyFilter {
+public:
+    CBrowserKeyFilter();
+    ~CBrowserKeyFilter();
+    CBrowserKeyFilter(const CBrowserKeyFilter&) = delete;
+    CBrowserKeyFilter& operator=(const CBrowserKeyFilter&) = delete;
+
+    bool IsInstalled() const { return static_cast<bool>(m_hook); }
+
+private:
+    scoped::Hook m_hook;
+};
+
 class CWebBrowserHost final : public IOleClientSite, public IOleInPlaceSite, public IOleInPlaceFrame, public IDispatch {
 public:
     // Creates the control in place over the whole client area of parent.
@@ -48,6 +73,10 @@ public:
 
     // The control's own window, once it is active in place.
     HWND ControlWindow() const;
+
+    // A key message for the control (see TranslateBrowserKey): true when
+    // its active object took it.
+    bool TranslateKey(MSG* message);
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
@@ -115,5 +144,7 @@ private:
     scoped::ComPtr<IOleObject> m_object;
     scoped::ComPtr<IOleInPlaceObject> m_inPlace;
     scoped::ComPtr<IWebBrowser2> m_browser;  // also the automation object Navigate calls
+    // Given by the control when it becomes active in its user interface.
+    scoped::ComPtr<IOleInPlaceActiveObject> m_active;
     bool m_mouseOver = false;
 };

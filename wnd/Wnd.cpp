@@ -46,6 +46,11 @@ CString CWnd::GetWindowText() const {
 
 bool CWnd::OnWndMsg(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
+LRESULT CWnd::CallOriginalProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!m_oldProc) return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+    return ::CallWindowProcA(m_oldProc, m_hWnd, message, wParam, lParam);
+}
+
 bool CWnd::RouteMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     // A handler may send messages to its own window; each message keeps its
     // own request for default processing.

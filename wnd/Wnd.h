@@ -48,6 +48,9 @@ protected:
     // Called by a handler that wants the default processing of its message
     // as well; that processing runs when the handler has returned.
     void RequestDefault() { m_defaultRequested = true; }
+    // Runs the window's own procedure (a subclassed window's original one)
+    // now, for a handler that draws over what it paints.
+    LRESULT CallOriginalProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Runs a message through OnWndMsg; true when the default processing of
     // the message is still to be done.
     bool RouteMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

@@ -95,6 +95,21 @@ struct Menu {
     static void Close(Type menu) { ::DestroyMenu(menu); }
 };
 
+struct Hook {
+    using Type = HHOOK;
+    static constexpr Type Empty() { return nullptr; }
+    static bool IsValid(Type hook) { return hook != nullptr; }
+    static void Close(Type hook) { ::UnhookWindowsHookEx(hook); }
+};
+
+// An icon made by LoadImage without LR_SHARED.
+struct Icon {
+    using Type = HICON;
+    static constexpr Type Empty() { return nullptr; }
+    static bool IsValid(Type icon) { return icon != nullptr; }
+    static void Close(Type icon) { ::DestroyIcon(icon); }
+};
+
 // A device context made by CreateCompatibleDC or CreateDC.
 struct CreatedDC {
     using Type = HDC;
@@ -112,6 +127,8 @@ using KernelHandle = Handle<traits::Kernel>;
 using FindHandle = Handle<traits::Find>;
 using RegistryKey = Handle<traits::RegistryKey>;
 using Menu = Handle<traits::Menu>;
+using Hook = Handle<traits::Hook>;
+using Icon = Handle<traits::Icon>;
 
 // A memory device context compatible with another DC (null: the screen).
 class MemoryDC : public Handle<traits::CreatedDC> {

@@ -185,11 +185,12 @@ class IconTest(unittest.TestCase):
             with self.subTest(id=ident):
                 self.assertEqual(len(names), 1)
 
-    def test_16_and_32_pixel_images_with_alpha_and_mask(self):
+    def test_images_for_every_scale_with_alpha_and_mask(self):
         for ident, (name,) in sorted(self.icon_files().items()):
             with self.subTest(icon=name):
                 images = read_ico(os.path.join(RES, "icons", name))
-                self.assertEqual(sorted(w for w, *_ in images), [16, 32])
+                # 100 % to 200 %: small icons of 16 to 32 pixels, large of 32 to 64.
+                self.assertEqual(sorted(w for w, *_ in images), [16, 20, 24, 32, 48, 64])
                 for w, h, bits, dib, size in images:
                     self.assertEqual((w, h, bits), (w, w, 32))
                     hsize, dw, dh, planes, dbits, compression = dib[:6]

@@ -283,9 +283,17 @@ class App:
             return None
 
 
+# Where Wine 8 reads the screen's DPI: the user's value, and the machine's of the current
+# hardware profile (what a fresh prefix writes at 96).
+DPI_VALUES = ["HKCU\\Control Panel\\Desktop",
+              "HKLM\\System\\CurrentControlSet\\Hardware Profiles\\Current\\Software\\Fonts"]
+
+
 class Harness:
-    def __init__(self):
+    def __init__(self, screen="1280x1024"):
+        """SCREEN: the Xvfb screen's size, WIDTHxHEIGHT."""
         env = os.environ
+        self.screen = screen
         self.build_dir = os.path.abspath(env.get("VANTREL_E2E_BUILD_DIR") or os.path.join(SOURCE_DIR, "build-win64"))
         self.exe = os.path.abspath(env.get("VANTREL_E2E_EXE") or _default_exe(self.build_dir))
         self.driver_exe = os.path.abspath(env.get("VANTREL_E2E_DRIVER")
@@ -384,7 +392,7 @@ class Harness:
         read_end, write_end = os.pipe()
         log = open(os.path.join(self.work, "xvfb.log"), "wb")
         self._xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen + "x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log, start_new_session=True,
             preexec_fn=_die_with_parent)
         log.close()
@@ -434,6 +442,15 @@ class Harness:
         if rc != 0:
             raise HarnessError("wineboot failed (see %s)" % os.path.join(self.work, "wineboot.log"))
         subprocess.check_call([os.path.join(SOURCE_DIR, "tools", "wine-prefix-fonts.sh"), self.prefix])
+
+    def set_dpi(self, dpi):
+        """The screen's DPI for the programs started from here on (Wine reads it as a process
+        starts)."""
+        for key in DPI_VALUES:
+            with open(os.path.join(self.work, "reg.log"), "ab") as log:
+                subprocess.check_call(["wine", "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                                       str(dpi), "/f"], env=self.env(), stdin=subprocess.DEVNULL, stdout=log,
+                                      stderr=log, timeout=120)
 
     def _kill_prefix_processes(self):
         """Ends the processes that run in this harness's own prefix (and no others)."""
@@ -644,10 +661,10 @@ class Harness:
         return path
 
 
-def start_run():
-    """A started Harness for one test module. Its clean-up also runs on SIGTERM (CTest's
-    timeout), and everything already started is stopped when the start fails."""
-    run = Harness()
+def start_run(**options):
+    """A started Harness(**OPTIONS) for one test module. Its clean-up also runs on SIGTERM
+    (CTest's timeout), and everything already started is stopped when the start fails."""
+    run = Harness(**options)
 
     def handler(signum, frame):
         run.stop()
@@ -661,7 +678,7 @@ def start_run():
     return run
 
 
-def module_run(module_name):
+def module_run(module_name, **options):
     """setUpModule and tearDownModule for the test module MODULE_NAME: one started Harness for
     all its tests, as the module's RUN and as Scenario.RUN, stopped at the module's end.
 
@@ -670,7 +687,7 @@ def module_run(module_name):
     """
 
     def set_up():
-        sys.modules[module_name].RUN = Scenario.RUN = start_run()
+        sys.modules[module_name].RUN = Scenario.RUN = start_run(**options)
 
     def tear_down():
         run = getattr(sys.modules[module_name], "RUN", None)

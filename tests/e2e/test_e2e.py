@@ -219,6 +219,163 @@ class RegionsAndCities(Scenario):
         return items
 
 
+HTTP_OPEN = "Software\\Classes\\http\\shell\\open\\command"
+LINK_RECORD = "C:\\links-opened.txt"
+# Tab from the map on: city list, keyword, search, 新浪, 最新闻, the categories left to right,
+# settings, feedback, the main pane.
+TAB_STOPS = [1037, 1043, 1044, 1054, 1045] + [c[0] for c in CATEGORIES] + [1059, 1077, 1040]
+ARROWS = {"left": (-1, 0), "right": (1, 0), "up": (0, -1), "down": (0, 1)}
+
+
+def nearest(rects, start, step):
+    """The label an arrow key moves to from START: a model of the window's rule."""
+    sx, sy = rects[start][0] + rects[start][2], rects[start][1] + rects[start][3]
+    best = None
+    for label, (left, top, right, bottom) in rects.items():
+        if label == start:
+            continue
+        dx, dy = left + right - sx, top + bottom - sy
+        along, across = dx * step[0] + dy * step[1], dx * step[1] + dy * step[0]
+        if along > 0 and (best is None or along + 2 * abs(across) < best[0]):
+            best = (along + 2 * abs(across), label)
+    return best and best[1]
+
+
+def key_path(rects, start, goal):
+    """The shortest list of (key, label reached) from START to GOAL, or None."""
+    ways, todo = {start: []}, [start]
+    while todo:
+        label = todo.pop(0)
+        if label == goal:
+            return ways[label]
+        for name, step in ARROWS.items():
+            nxt = nearest(rects, label, step)
+            if nxt is not None and nxt not in ways:
+                ways[nxt] = ways[label] + [(name, nxt)]
+                todo.append(nxt)
+    return None
+
+
+class KeyboardOnly(Scenario):
+    """A region, a city, a category and links, with keys alone (posted as the keyboard does)."""
+
+    def key(self, name, focus):
+        """Presses NAME into the focused control and waits for the focus to be in FOCUS."""
+        RUN.drive_many([["key", name], ["wait-focus", focus, WAIT]])
+
+    def links_opened(self, count):
+        path = RUN.unix_path(LINK_RECORD)
+        lines = []
+        for _ in range(300):
+            if os.path.isfile(path):
+                with open(path, encoding="utf-8") as f:
+                    lines = f.read().splitlines()
+                if len(lines) >= count:
+                    break
+            time.sleep(0.2)
+        return lines
+
+    def command_ended(self, mark, count):
+        """Waits for COUNT requests after MARK and for the command to end; returns them."""
+        for _ in range(300):
+            if len(RUN.requests_since(mark)) >= count:
+                break
+            time.sleep(0.1)
+        RUN.drive("sync")
+        return [(s, t) for s, _m, t in RUN.requests_since(mark)]
+
+    def test_tab_arrows_space_and_enter_work_the_map_list_buttons_and_links(self):
+        driver = "Z:" + RUN.driver_exe.replace("/", "\\")
+        RUN.drive("regput", "HKLM", HTTP_OPEN, "", "sz", '"%s" record %s "%%1"' % (driver, LINK_RECORD))
+        if os.path.exists(RUN.unix_path(LINK_RECORD)):
+            os.remove(RUN.unix_path(LINK_RECORD))
+        app = self.launch("keyboard")
+        self.wait_until_started()
+
+        # The map is the first stop, at 北京; Space opens it as a click does.
+        RUN.drive("wait-focus", 1028, WAIT)
+        RUN.drive("key", "space")
+        self.assertEqual(self.wait_items(["北京"]), ["北京"])
+
+        # The arrows go from region to region by the labels' places on screen: each to the
+        # nearest label that way (a step across counting twice one along), on the shortest
+        # way to 四川, where Enter opens it.
+        regions = list(range(1003, 1037))
+        rects = {r: c["rect"] for r, c in zip(regions, RUN.drive_many([["control", r] for r in regions]))}
+        path = key_path(rects, 1028, 1003)
+        self.assertIsNotNone(path, "四川 cannot be reached from 北京")
+        at = 1028
+        for name, expected in path:
+            RUN.drive_many([["key", name], ["wait-focus", expected, WAIT]])
+            at = expected
+        self.assertEqual(at, 1003, "the arrows did not reach 四川")
+        RUN.drive("key", "enter")
+        self.assertEqual(self.wait_items(SICHUAN), SICHUAN)
+        self.assertTrue(app.alive(), "Enter on the map ended the program")
+
+        # Tab: the city list, where a key that selects opens the city and Enter opens it again.
+        self.key("tab", 1037)
+        RUN.drive("key", "home")
+        self.wait_text(1040, self.address("OutHtml.html"), SETTLED)
+        RUN.drive("sync")
+        mark = len(RUN.journal)
+        RUN.drive("key", "enter")
+        self.assertEqual(self.command_ended(mark, 3)[0], ("news", search_target("成都")))
+        self.assertTrue(app.alive(), "Enter on the city list ended the program")
+
+        # On through the stops in their order; Enter on 国内 shows its page.
+        for stop in TAB_STOPS[1:TAB_STOPS.index(1061) + 1]:
+            self.key("tab", stop)
+        mark = len(RUN.journal)
+        RUN.drive("key", "enter")
+        self.assertEqual(self.command_ended(mark, 1), [("news", CIVIL)])
+        self.wait_text(1040, self.address("SearchTopNewshtml.html"), SETTLED)
+        self.assertTrue(RUN.read_output("SearchTopNewshtml.html").startswith(
+            ref.gbk('<p><font size="3" color="red">最新国内新闻</font></p>')))
+        # 国际's access key from a button: its command.
+        mark = len(RUN.journal)
+        RUN.drive("key", str(ord("J")))
+        self.assertEqual(self.command_ended(mark, 1), [("news", "/n?cmd=4&class=internews&pn=1&from=tab")])
+        self.wait_text(1040, self.address("SearchTopNewshtml.html"), SETTLED)
+        self.assertEqual(self.focus(), 1060, "the access key leaves the focus on its button")
+        for stop in TAB_STOPS[TAB_STOPS.index(1060) + 1:]:
+            self.key("tab", stop)
+        self.assertTrue(app.alive())
+        self.assertEqual(self.boxes(), [])
+
+        # In the main pane Tab focuses the first link and Enter opens it; back in the
+        # window from the browser, Tab goes on to the second.
+        page = RUN.read_output("SearchTopNewshtml.html")
+        links = []
+        for href in re.findall(rb'<a href="?(http://[^" >]+)', page):
+            if href.decode("gbk") not in links:
+                links.append(href.decode("gbk"))
+        self.assertGreater(len(links), 2, page[:200])
+        self.key("tab", 1040)
+        RUN.drive("key", "enter")
+        self.assertEqual(self.links_opened(1), links[:1])
+        self.assertTrue(app.alive(), "Enter on a link ended the program")
+        RUN.drive("activate")
+        self.key("tab", 1040)
+        RUN.drive("key", "enter")
+        self.assertEqual(self.links_opened(2), links[:2])
+        RUN.screenshot("keyboard")
+
+        # Esc still ends the program.
+        self.end_with_key(app, "esc")
+
+    def focus(self):
+        return RUN.drive("focused")["focus"]
+
+    def wait_items(self, expected):
+        for _ in range(100):
+            items = RUN.drive("items", 1037)["items"]
+            if items == expected:
+                break
+            RUN.drive("sync")
+        return items
+
+
 class NewsCommands(Scenario):
     def test_every_category_button_the_headline_button_and_sina_rewrite_and_show_the_page(self):
         app = self.launch("commands")

@@ -28,7 +28,8 @@ TRAY_ID = 155
 WM_SYSCOMMAND, SC_CLOSE = 0x0112, 0xF060
 WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP = (
     0x200, 0x201, 0x202, 0x203, 0x204, 0x205)
-MENU = ["显示", "留言反馈", "退出"]
+MENU = ["显示(&S)", "留言反馈(&F)", "退出(&X)"]
+WM_CONTEXTMENU = 0x7B
 
 SETTINGS = "设置"
 RANGE_MESSAGE = "新闻条数在10到50条之间"
@@ -70,8 +71,8 @@ class Scenario(harness.Scenario):
 
 
 class TrayIcon(Scenario):
-    def open_menu(self):
-        RUN.drive("notify", WM_TRAYNOTIFY, TRAY_ID, WM_RBUTTONUP)
+    def open_menu(self, how=WM_RBUTTONUP):
+        RUN.drive("notify", WM_TRAYNOTIFY, TRAY_ID, how)
         # The program's menu against menus of the same system drawn with these items: the
         # right ones, and (so that the comparison is seen to tell them apart) the wrong order.
         shown = RUN.drive_many([["menu", WAIT] + MENU, ["menu", WAIT] + [MENU[1], MENU[0], MENU[2]]])
@@ -143,6 +144,14 @@ class TrayIcon(Scenario):
         self.choose(["down"])
         RUN.drive("wait-window", WAIT)
         self.assertEqual(self.tray()["icons"], 1)
+
+        # Opened from the keyboard (the shell's context-menu notice for Shift+F10 or the menu
+        # key), its items answer their access keys: S is "显示".
+        RUN.drive_many([["close"], ["wait-hidden", WAIT]])
+        self.open_menu(WM_CONTEXTMENU)
+        RUN.drive("key", str(ord("S")))
+        RUN.drive("wait-window", WAIT)
+        self.assertTrue(self.visible(), "the access key did not choose 显示")
 
         # "留言反馈" opens the same page as the label and leaves the window as it is.
         self.open_menu()

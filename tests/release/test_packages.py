@@ -1,6 +1,8 @@
 """The four files of dist/ as a Windows user downloads them, read with 7z (the installers
 cannot run here for 32-bit Windows): each holds the program's six files, built for its
-target (i386 or AMD64 PE), stripped, with the version record of the resource script; the
+target (i386 or AMD64 PE), stripped, with the version record of the resource script and
+the manifest that makes it sharp at every scale (and that imports none of the per-monitor
+functions of newer systems, so that it still starts on old ones); the
 skin and the start page are the source tree's; 说明.txt is the text the user reads;
 sources.ini is packaging/sources.ini in Notepad's form and holds every view's section. And
 scripts/release.sh makes nothing when the skin or the source file is missing, while the
@@ -13,6 +15,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -47,6 +50,59 @@ def seven_zip_extract(archive, into):
                    check=True, env=dict(os.environ, LC_ALL="C.UTF-8"))
 
 
+# What the program declares to the systems it runs on: per-monitor DPI (version 2 from
+# Windows 10 1703, the system's DPI before 8.1), Vista to 10 supported, no elevation.
+MANIFEST_SETTINGS = {
+    "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}dpiAware": "true/pm",
+    "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}dpiAwareness": "PerMonitorV2, PerMonitor",
+}
+SUPPORTED_OS = {
+    "{e2011457-1546-43c5-a5fe-008deee3d3f0}",  # Vista
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",  # 7
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",  # 8
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",  # 8.1
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",  # 10 and 11
+}
+# Functions of Windows 8.1 and 10 that a program imported statically would not start
+# without on older systems.
+NEWER_FUNCTIONS = {
+    "GetDpiForWindow", "GetDpiForSystem", "GetSystemMetricsForDpi", "AdjustWindowRectExForDpi",
+    "SystemParametersInfoForDpi", "SetProcessDpiAwarenessContext", "SetThreadDpiAwarenessContext",
+    "GetThreadDpiAwarenessContext", "EnableNonClientDpiScaling", "GetDpiForMonitor", "SetProcessDpiAwareness",
+}
+
+
+def manifest_problems(data):
+    """What the program's manifest lacks, as sentences; [] when it declares all."""
+    text = pe.manifest(data)
+    if text is None:
+        return ["no manifest"]
+    root = ElementTree.fromstring(text)
+    problems = []
+    for tag, expected in MANIFEST_SETTINGS.items():
+        values = [element.text.strip() for element in root.iter(tag)]
+        if values != [expected]:
+            problems.append("%s is %r, not %r" % (tag.split("}")[1], values, expected))
+    supported = {element.get("Id").lower() for element in root.iter(
+        "{urn:schemas-microsoft-com:compatibility.v1}supportedOS")}
+    if supported != SUPPORTED_OS:
+        problems.append("supported systems %s" % sorted(supported))
+    levels = [element.get("level") for element in root.iter("{urn:schemas-microsoft-com:asm.v3}requestedExecutionLevel")]
+    if levels != ["asInvoker"]:
+        problems.append("execution level %s" % levels)
+    return problems
+
+
+def newer_imports(data):
+    """The per-monitor functions (and their DLL) data imports statically, sorted."""
+    found = []
+    for dll, names in pe.imports(data).items():
+        if dll == "shcore.dll":
+            found.append(dll)
+        found.extend(sorted(names & NEWER_FUNCTIONS))
+    return sorted(found)
+
+
 class Packages(unittest.TestCase):
     def check_program(self, label, files, machine):
         """FILES maps the six program file names to their bytes."""
@@ -56,6 +112,9 @@ class Packages(unittest.TestCase):
             self.assertEqual(pe.machine(data), machine, "%s: %s is built for machine %#x" % (label, name, pe.machine(data)))
             self.assertFalse(pe.has_symbols(data), "%s: %s is not stripped" % (label, name))
         self.assertEqual(pe.file_version(files["Vantrel.exe"]), VERSION, label)
+        self.assertEqual(manifest_problems(files["Vantrel.exe"]), [], label)
+        for name in BINARIES:
+            self.assertEqual(newer_imports(files[name]), [], "%s: %s" % (label, name))
         self.assertEqual(files["Noire.ssk"], source_bytes("skin", "Noire.ssk"), label)
         self.assertEqual(files["img.html"], source_bytes("res", "img.html"), label)
 
@@ -130,6 +189,33 @@ class Packages(unittest.TestCase):
                 zipped = portable.read_all(dist_file(target))
                 for name in PROGRAM_FILES:
                     self.assertEqual(files[name], zipped["Vantrel/" + name], "%s differs from the zip's" % name)
+
+
+class DpiChecks(unittest.TestCase):
+    """The manifest and import checks find what a wrong program has (system DLLs of this
+    machine's Wine serve as programs built by others)."""
+
+    WINE = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows"
+
+    def wine_file(self, name):
+        path = os.path.join(self.WINE, name)
+        if not os.path.isfile(path):
+            self.skipTest("no " + path)
+        with open(path, "rb") as dll:
+            return dll.read()
+
+    def test_a_manifest_without_the_settings_and_per_monitor_imports_are_found(self):
+        # Wine's Notepad is aware of the system's DPI only and says nothing else; the theme
+        # library imports the newer user32 functions.
+        self.assertEqual(manifest_problems(self.wine_file("notepad.exe")),
+                         ["dpiAware is ['true'], not 'true/pm'", "dpiAwareness is [], not 'PerMonitorV2, PerMonitor'",
+                          "supported systems []", "execution level []"])
+        self.assertEqual(newer_imports(self.wine_file("notepad.exe")), [])
+        self.assertEqual(newer_imports(self.wine_file("uxtheme.dll")),
+                         ["GetDpiForSystem", "GetDpiForWindow", "SetThreadDpiAwarenessContext"])
+
+    def test_no_manifest_is_a_problem(self):
+        self.assertEqual(manifest_problems(self.wine_file("ntdll.dll")), ["no manifest"])
 
 
 class SourcesFile(unittest.TestCase):

@@ -8,6 +8,7 @@
 #include <olectl.h>
 
 #include <string>
+#include <vector>
 
 #include "base/win32/ScopedHandles.h"
 #include "ui/WebBrowserHost.h"
@@ -139,6 +140,111 @@ TEST_F(BrowserHost, ControlIsSilentAndItsSiteForbidsScriptsAndControls) {
     ambient.Reset();
     site.Reset();
     object.Reset();
+    host->Destroy();
+}
+
+// The control's active object as a fake that records the keys it is
+// offered and takes Tab only.
+class FakeActiveObject : public IOleInPlaceActiveObject {
+public:
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
+        if (iid == IID_IUnknown || iid == IID_IOleWindow || iid == IID_IOleInPlaceActiveObject) {
+            *object = this;
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++references; }
+    STDMETHODIMP_(ULONG) Release() override { return --references; }  // on the stack
+    STDMETHODIMP GetWindow(HWND* window) override {
+        *window = nullptr;
+        return E_FAIL;
+    }
+    STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP TranslateAccelerator(LPMSG message) override {
+        offered.push_back(static_cast<UINT>(message->wParam));
+        return message->wParam == VK_TAB ? S_OK : S_FALSE;
+    }
+    STDMETHODIMP OnFrameWindowActivate(BOOL) override { return S_OK; }
+    STDMETHODIMP OnDocWindowActivate(BOOL) override { return S_OK; }
+    STDMETHODIMP ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+    STDMETHODIMP EnableModeless(BOOL) override { return S_OK; }
+
+    ULONG references = 1;
+    std::vector<UINT> offered;
+};
+
+MSG KeyFor(HWND window, UINT message, UINT key) {
+    MSG msg = {};
+    msg.hwnd = window;
+    msg.message = message;
+    msg.wParam = key;
+    msg.lParam = 1;
+    return msg;
+}
+
+// The container's side of the keyboard: keys for the control's windows
+// reach its active object, those of other windows and other messages do not.
+TEST_F(BrowserHost, KeysForTheControlReachItsActiveObject) {
+    CWebBrowserHost* host = CWebBrowserHost::Create(m_parent);
+    ASSERT_NE(host, nullptr);
+    FakeActiveObject active;
+    ASSERT_EQ(host->SetActiveObject(&active, nullptr), S_OK);
+    const HWND control = host->ControlWindow();
+    ASSERT_NE(control, nullptr);
+    const HWND inner = ::GetWindow(control, GW_CHILD);  // the document's window, where there is one
+    const HWND other = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+
+    const struct {
+        HWND window;
+        UINT message;
+        UINT key;
+        bool reaches;
+        bool taken;
+    } cases[] = {
+        {control, WM_KEYDOWN, VK_TAB, true, true},
+        {control, WM_KEYDOWN, VK_RETURN, true, false},  // offered, not taken: the dialog has it
+        {m_parent, WM_KEYUP, VK_TAB, true, true},
+        {inner ? inner : control, WM_CHAR, 'a', true, false},
+        {control, WM_MOUSEMOVE, 0, false, false},
+        {other, WM_KEYDOWN, VK_TAB, false, false},
+    };
+    for (const auto& c : cases) {
+        active.offered.clear();
+        MSG msg = KeyFor(c.window, c.message, c.key);
+        EXPECT_EQ(TranslateBrowserKey(&msg), c.taken) << c.message << " " << c.key;
+        EXPECT_EQ(active.offered, c.reaches ? std::vector<UINT>{c.key} : std::vector<UINT>{}) << c.message;
+    }
+    ::DestroyWindow(other);
+    host->SetActiveObject(nullptr, nullptr);
+    EXPECT_EQ(active.references, 1u) << "the host keeps no reference to an object it was told to drop";
+    host->Destroy();
+    MSG gone = KeyFor(m_parent, WM_KEYDOWN, VK_TAB);
+    EXPECT_FALSE(TranslateBrowserKey(&gone)) << "a destroyed host is not asked";
+}
+
+// The program's main window is a modal dialog whose message loop is the
+// system's: the filter gets a key into the control before the dialog
+// manager, which would take Tab for itself.
+TEST_F(BrowserHost, DialogLoopsHandKeysToTheControlWhileTheFilterLives) {
+    CWebBrowserHost* host = CWebBrowserHost::Create(m_parent);
+    ASSERT_NE(host, nullptr);
+    FakeActiveObject active;
+    host->SetActiveObject(&active, nullptr);
+    MSG tab = KeyFor(host->ControlWindow(), WM_KEYDOWN, VK_TAB);
+    {
+        CBrowserKeyFilter filter;
+        ASSERT_TRUE(filter.IsInstalled());
+        EXPECT_TRUE(::IsDialogMessageA(m_parent, &tab));
+        EXPECT_EQ(active.offered, std::vector<UINT>{VK_TAB});
+    }
+    active.offered.clear();
+    ::IsDialogMessageA(m_parent, &tab);
+    EXPECT_TRUE(active.offered.empty()) << "the filter is gone with its object";
+    host->SetActiveObject(nullptr, nullptr);
     host->Destroy();
 }
 

@@ -289,6 +289,10 @@ UINT VirtualKey(const std::wstring& name) {
     if (name == L"tab") return VK_TAB;
     if (name == L"down") return VK_DOWN;
     if (name == L"up") return VK_UP;
+    if (name == L"left") return VK_LEFT;
+    if (name == L"right") return VK_RIGHT;
+    if (name == L"space") return VK_SPACE;
+    if (name == L"home") return VK_HOME;
     return static_cast<UINT>(Number(name, "key"));
 }
 
@@ -716,13 +720,31 @@ std::string Run(const Args& args) {
         return "{\"dismissed\":" + described + "}";
     }
     if (name == L"key") {  // key NAME [ID]: a key press into the control (default: the focused one)
-        if (args.size() != 2 && args.size() != 3) Fail("usage: key esc|enter|tab|down|up|VK [ID]");
+        if (args.size() != 2 && args.size() != 3) Fail("usage: key esc|enter|tab|down|up|left|right|space|home|VK [ID]");
         const UINT vk = VirtualKey(args[1]);
         HWND target = args.size() == 3 ? Control(Number(args[2], "id")) : FocusedWindow();
         const UINT scan = MapVirtualKeyW(vk, MAPVK_VK_TO_VSC);
         PostMessageW(target, WM_KEYDOWN, vk, 1 | (scan << 16));
         PostMessageW(target, WM_KEYUP, vk, 1 | (scan << 16) | (3u << 30));
         return "{\"target\":" + std::to_string(GetDlgCtrlID(target)) + "}";
+    }
+    if (name == L"activate") {  // activate: the window in front again, as Alt+Tab brings it back
+        SetForegroundWindow(Main());
+        return "{}";
+    }
+    if (name == L"focused") return "{\"focus\":" + std::to_string(GetDlgCtrlID(FocusedWindow())) + "}";
+    if (name == L"wait-focus") {  // wait-focus ID TIMEOUT: until the focus is in control ID (or a window inside it)
+        Need(args, 2, "wait-focus ID TIMEOUT");
+        const int id = static_cast<int>(Number(args[1], "id"));
+        const DWORD deadline = GetTickCount() + static_cast<DWORD>(Number(args[2], "timeout"));
+        for (;;) {
+            const HWND focus = FocusedWindow();
+            for (HWND window = focus; window && window != Main(); window = GetParent(window))
+                if (GetDlgCtrlID(window) == id) return "{\"focus\":" + std::to_string(GetDlgCtrlID(focus)) + "}";
+            if (static_cast<LONG>(GetTickCount() - deadline) > 0)
+                Fail("the focus is on control " + std::to_string(GetDlgCtrlID(focus)) + ", not in " + std::to_string(id));
+            Sleep(10);
+        }
     }
     if (name == L"close") {  // close: the window's close command
         PostMessageW(Main(), WM_CLOSE, 0, 0);

@@ -1,8 +1,9 @@
 """Icons 128, 135, 137-149 and 155.
 
 One style for all: a rounded tile in the category's colour with a white
-pictogram, drawn at 256 pixels and reduced to 32 and 16. Shapes are bold so
-that they survive the reduction to 16 pixels.
+pictogram, drawn at 256 pixels and reduced to each size Windows asks for at
+100 % to 200 % (16 to 64). Shapes are bold so that they survive the
+reduction to 16 pixels.
 """
 import math
 
@@ -12,7 +13,8 @@ from . import icofile
 
 S = 256
 WHITE = (255, 255, 255, 255)
-SIZES = (16, 32)
+# Small icons 16, 20, 24, 32 and large 32, 48, 64 at 96, 120, 144, 192 DPI.
+SIZES = (16, 20, 24, 32, 48, 64)
 
 
 def _shade(rgb, f):
@@ -230,7 +232,7 @@ def render(draw_fn, colour):
 
 
 def sizes(big):
-    """The 16 and 32 pixel images of a 256 pixel drawing."""
+    """The images of SIZES of a 256 pixel drawing."""
     out = []
     for size in SIZES:
         # Two steps keep thin lines from aliasing away.
