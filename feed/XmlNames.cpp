@@ -19,6 +19,7 @@ std::string_view NamespaceOf(pugi::xml_node element, std::string_view prefix) {
 }
 
 void AppendRaw(pugi::xml_node element, std::string* out) {
+    out->append(element.value());
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
             out->append(child.value());
@@ -59,9 +60,12 @@ pugi::xml_node Unprefixed(pugi::xml_node parent, std::string_view local) {
 }
 
 std::string_view RawText(pugi::xml_node element, std::string* scratch) {
+    // The parse keeps an element's first text in the element itself.
+    const std::string_view embedded = element.value();
     const pugi::xml_node only = element.first_child();
-    if (!only) return std::string_view();
-    if (!only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
+    if (!only) return embedded;
+    if (embedded.empty() && !only.next_sibling() &&
+        (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
         return only.value();
     scratch->clear();
     AppendRaw(element, scratch);

@@ -172,3 +172,29 @@ TEST(FeedRead, BrokenDocuments) {
         EXPECT_EQ(feed.items.size(), c.items);
     }
 }
+
+// An element's text before, between and after child elements and CDATA
+// sections, in document order.
+TEST(FeedRead, TextBesideChildElements) {
+    struct Case {
+        const char* title;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {u8"一<b>二</b>三", u8"一二三"},
+        {"a<![CDATA[<i>b</i>]]>c", "abc"},
+        {u8"前<p>段</p>后", u8"前 段后"},
+        {"  <![CDATA[x]]>", "x"},
+        {"<![CDATA[x]]>y", "xy"},
+        {"x<script>bad()</script>", "x"},
+        {"<b>a</b>b<b>c</b>", "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const Feed feed = Read(std::string("<rss version=\"2.0\"><channel><item><title>") + c.title +
+                               "</title><description>" + c.title + "</description></item></channel></rss>");
+        ASSERT_EQ(feed.items.size(), 1u);
+        EXPECT_EQ(feed.items[0].title, c.shown);
+        EXPECT_EQ(feed.items[0].description, c.shown);
+    }
+}
