@@ -1,6 +1,9 @@
 // Merging feeds, the page file a feed view writes, and the status messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,57 @@ TEST(FeedMerge, NewestFirstOnePerLinkUndatedKeepPlace) {
     EXPECT_TRUE(MergeFeeds({}).empty());
 }
 
+// Many items with tied dates, links repeated within and across feeds,
+// undated runs and empty feeds: the merge keeps the same items in the same
+// order as sorting every item by its date and keeping the first per link.
+TEST(FeedMerge, ManyItemsMatchSortingThenDroppingRepeatedLinks) {
+    struct Generated {
+        size_t count;
+        int dateEvery;   // every how many items one has a date (0: none)
+        int linkModulo;  // links repeat with this period (0: no link)
+    };
+    const Generated shapes[] = {{0, 1, 1}, {700, 3, 250}, {1, 0, 0}, {500, 1, 97}, {300, 0, 40}, {0, 0, 0}, {900, 5, 0}};
+    std::vector<std::vector<FeedItem>> feeds;
+    struct Expected {
+        long long date;
+        std::string title;
+        std::string link;
+    };
+    std::vector<Expected> reference;
+    for (size_t f = 0; f < sizeof shapes / sizeof shapes[0]; ++f) {
+        const Generated& shape = shapes[f];
+        std::vector<FeedItem> feed;
+        std::vector<size_t> undatedRun;  // reference positions of leading undated items
+        std::optional<long long> before;
+        for (size_t k = 0; k < shape.count; ++k) {
+            const std::string title = std::to_string(f) + "-" + std::to_string(k);
+            const std::string link =
+                shape.linkModulo ? "http://x/" + std::to_string((k * 7 + f) % static_cast<size_t>(shape.linkModulo)) : "";
+            std::optional<long long> date;
+            if (shape.dateEvery && k % static_cast<size_t>(shape.dateEvery) == 0) date = static_cast<long long>((k * 37) % 50);
+            feed.push_back(Item(title, link, date));
+            if (date) before = date;
+            if (!before) undatedRun.push_back(reference.size());
+            reference.push_back({before ? *before : std::numeric_limits<long long>::min(), title, link});
+            if (date)
+                for (const size_t at : undatedRun) reference[at].date = *date;
+            if (date) undatedRun.clear();
+        }
+        feeds.push_back(std::move(feed));
+    }
+    std::stable_sort(reference.begin(), reference.end(), [](const Expected& a, const Expected& b) { return a.date > b.date; });
+    std::vector<std::string> expected;
+    std::vector<std::string> seen;
+    for (const Expected& item : reference) {
+        if (!item.link.empty() && std::find(seen.begin(), seen.end(), item.link) != seen.end()) continue;
+        if (!item.link.empty()) seen.push_back(item.link);
+        expected.push_back(item.title + " " + item.link);
+    }
+    std::vector<std::string> merged;
+    for (const FeedItem& item : MergeFeeds(feeds)) merged.push_back(item.title + " " + item.link);
+    EXPECT_EQ(merged, expected);
+}
+
 TEST(FeedPage, Layout) {
     FeedPageLayout layout;
     layout.header = "<p><font size=\"3\" color=\"red\">目前最新闻</font></p>";
@@ -87,6 +141,28 @@ TEST(FeedPage, WritesThroughReplacementFile) {
     EXPECT_EQ(ReadWholeFile(dir + "/page.htm"), Bytes(FeedPageText(layout, items)));
     EXPECT_FALSE(WriteFeedPage((dir + "/missing/page.htm").c_str(), layout, items, &error));
     EXPECT_FALSE(error.IsEmpty());
+}
+
+// A page far longer than one run of conversion: the same bytes as each
+// item's own page put together, in the file as in memory.
+TEST(FeedPage, LongPageIsTheItemsInTurn) {
+    FeedPageLayout layout;
+    layout.header = "<p>h</p>";
+    std::vector<FeedItem> items;
+    for (int k = 0; k < 3000; ++k)
+        items.push_back(Item(u8"标题 \U0001F600 ₩ & " + std::to_string(k), "http://a.example/" + std::to_string(k), 1797121800 + k,
+                             k % 3 ? u8"来源" : ""));
+    const std::string head = Bytes(FeedPageText(layout, {}));
+    std::string expected = head;
+    for (const FeedItem& item : items) expected += Bytes(FeedPageText(layout, {item})).substr(head.size());
+    const std::string page = Bytes(FeedPageText(layout, items));
+    ASSERT_GT(page.size(), 256u * 1024);
+    EXPECT_EQ(page, expected);
+    const std::string dir = ::testing::TempDir() + "feedpagelong";
+    ASSERT_TRUE(MakeDirectories(dir.c_str()));
+    CString error;
+    ASSERT_TRUE(WriteFeedPage((dir + "/page.htm").c_str(), layout, items, &error));
+    EXPECT_EQ(ReadWholeFile(dir + "/page.htm"), expected);
 }
 
 TEST(FeedMessages, OnePerProblem) {
