@@ -21,22 +21,29 @@ struct Entry {
 std::vector<size_t> FirstPerLink(const std::vector<FeedItem>& items, const std::vector<Entry>& order) {
     size_t slots = 16;
     while (slots < 2 * order.size()) slots *= 2;
-    std::vector<size_t> table(slots, 0);  // index + 1 of an item whose link is seen; 0 for none
+    // Each slot: the link's hash and the index + 1 of its item (0: free).
+    // The hash spares most comparisons of the links themselves.
+    struct Slot {
+        size_t hash;
+        size_t item;
+    };
+    std::vector<Slot> table(slots, Slot{0, 0});
     const std::hash<std::string_view> hash;
     std::vector<size_t> kept;
     kept.reserve(order.size());
     for (const Entry& entry : order) {
         const std::string& link = items[entry.index].link;
         if (!link.empty()) {
-            size_t slot = hash(link) & (slots - 1);
+            const size_t linkHash = hash(link);
+            size_t slot = linkHash & (slots - 1);
             bool seen = false;
-            for (; table[slot] != 0; slot = (slot + 1) & (slots - 1))
-                if (items[table[slot] - 1].link == link) {
+            for (; table[slot].item != 0; slot = (slot + 1) & (slots - 1))
+                if (table[slot].hash == linkHash && items[table[slot].item - 1].link == link) {
                     seen = true;
                     break;
                 }
             if (seen) continue;
-            table[slot] = entry.index + 1;
+            table[slot] = Slot{linkHash, entry.index + 1};
         }
         kept.push_back(entry.index);
     }

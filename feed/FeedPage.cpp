@@ -79,12 +79,12 @@ size_t PageEstimate(const FeedPageLayout& layout, const std::vector<FeedItem>& i
 }
 
 // Hands the page's bytes to take (false stops) a run at a time: the head,
-// then the items' markup converted to GBK some tens of kilobytes at once,
+// then the items' markup converted to GBK a few hundred kilobytes at once,
 // so that a large page is never held twice. Runs end after an item, where
 // the markup is ASCII: converting them apart gives the same bytes.
 template <typename Take>
 bool ForEachRun(const FeedPageLayout& layout, const std::vector<FeedItem>& items, Take&& take) {
-    const size_t kRun = 64 * 1024;
+    const size_t kRun = 256 * 1024;
     std::string run = kMarkOfTheWeb;
     run += layout.header.str();
     run += "\r\n";

@@ -69,7 +69,7 @@ Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
     feed.items.reserve(items.size());
     AdviseLargeBuffer(feed.items.data(), feed.items.capacity() * sizeof(FeedItem));
     for (const pugi::xml_node item : items) {
-        FeedItem read = reader->Item(item, options.baseUrl);
+        FeedItem read = reader->Item(item, options.baseUrl, options.descriptions);
         if (read.title.empty() && read.link.empty() && read.description.empty()) continue;
         // The text of a node the document broke off in may end inside a
         // character: what is kept is well-formed, the rest U+FFFD.

@@ -32,6 +32,16 @@ void AppendRaw(pugi::xml_node element, std::string* out) {
     }
 }
 
+// documentBase with every xml:base from the root down to element applied.
+std::string AppliedBase(pugi::xml_node element, const std::string& documentBase) {
+    if (element.type() != pugi::node_element) return documentBase;
+    std::string base = AppliedBase(element.parent(), documentBase);
+    const std::string own = Attribute(element, "xml:base");
+    if (own.empty()) return base;
+    const std::string resolved = ResolveLink(base, own);
+    return resolved.empty() ? base : resolved;
+}
+
 }  // namespace
 
 Name NameOf(pugi::xml_node element) {
@@ -89,18 +99,14 @@ std::string Attribute(pugi::xml_node element, const char* name) {
     return attribute ? Decoded(attribute.value()) : std::string();
 }
 
-std::string BaseOf(pugi::xml_node element, const std::string& documentBase) {
-    if (element.type() != pugi::node_element) return documentBase;
+const std::string& BaseOf(pugi::xml_node element, const std::string& documentBase, std::string* scratch) {
     // Most feeds have no xml:base at all.
     bool any = false;
     for (pugi::xml_node node = element; !any && node.type() == pugi::node_element; node = node.parent())
         any = static_cast<bool>(node.attribute("xml:base"));
     if (!any) return documentBase;
-    std::string base = BaseOf(element.parent(), documentBase);
-    const std::string own = Attribute(element, "xml:base");
-    if (own.empty()) return base;
-    const std::string resolved = ResolveLink(base, own);
-    return resolved.empty() ? base : resolved;
+    *scratch = AppliedBase(element, documentBase);
+    return *scratch;
 }
 
 }  // namespace feed::xml

@@ -198,3 +198,33 @@ TEST(FeedRead, TextBesideChildElements) {
         EXPECT_EQ(feed.items[0].description, c.shown);
     }
 }
+
+// Without descriptions, only an untitled item keeps one, in every format;
+// which items are read and the status stay.
+TEST(FeedRead, DescriptionsOnlyWhereNoTitle) {
+    const char* const files[] = {"rss2.xml", "atom10.xml", "atom03.xml", "rdf.xml", "truncated.xml", "empty.xml"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        FeedReadOptions options;
+        options.baseUrl = "http://news.example.cn/feed/rss.xml";
+        const Feed all = Read(Fixture(file), options);
+        options.descriptions = false;
+        const Feed titled = Read(Fixture(file), options);
+        EXPECT_EQ(titled.status, all.status);
+        ASSERT_EQ(titled.items.size(), all.items.size());
+        for (size_t k = 0; k < all.items.size(); ++k) {
+            EXPECT_EQ(titled.items[k].title, all.items[k].title);
+            EXPECT_EQ(titled.items[k].link, all.items[k].link);
+            EXPECT_EQ(titled.items[k].description, all.items[k].title.empty() ? all.items[k].description : "");
+        }
+    }
+    const std::string untitled =
+        "<rss version=\"2.0\"><channel><item><description>only words</description></item>"
+        "<item><title>t</title><description>d</description></item></channel></rss>";
+    FeedReadOptions options;
+    options.descriptions = false;
+    const Feed feed = Read(untitled, options);
+    ASSERT_EQ(feed.items.size(), 2u);
+    EXPECT_EQ(feed.items[0].description, "only words");
+    EXPECT_EQ(feed.items[1].description, "");
+}
