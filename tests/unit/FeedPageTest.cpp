@@ -1,7 +1,11 @@
 // Merging feeds, the page file a feed view writes, and the status messages.
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
@@ -12,6 +16,7 @@
 #include "feed/FeedMerge.h"
 #include "feed/FeedMessages.h"
 #include "feed/FeedPage.h"
+#include "feed/FeedText.h"
 #include "tests/unit/TestSupport.h"
 
 namespace {
@@ -210,4 +215,37 @@ TEST(Charset, Utf8ToGbkHtml) {
     EXPECT_EQ(Bytes(charset::Utf8ToGbkHtml("plain ascii")), "plain ascii");
     EXPECT_EQ(Bytes(charset::Utf8ToGbkHtml("bad \xFF byte")), "bad &#65533; byte");
     EXPECT_EQ(Bytes(charset::Utf8ToGbkWithReferences(u8"<b>中</b>\U0001F600")), "<b>中</b>&#128512;");
+}
+
+// Every character the way iconv's GBK encoder writes it, each one it has no
+// code for as a reference: the page's converter reads iconv out into a table.
+TEST(Charset, GbkAsIconvWritesIt) {
+    std::vector<uint32_t> values;
+    for (uint32_t value = 1; value < 0x10000; ++value)
+        if (value < 0xD800 || value > 0xDFFF) values.push_back(value);
+    for (const uint32_t value : {0x10000u, 0x20000u, 0x2A6D6u, 0xE0000u, 0xE0001u, 0xE007Fu, 0xE0080u, 0x10FFFFu})
+        values.push_back(value);
+    iconv_t encoder = iconv_open("GBK", "UTF-8");
+    ASSERT_NE(encoder, reinterpret_cast<iconv_t>(-1));
+    std::string text, expected;
+    for (const uint32_t value : values) {
+        std::string one;
+        feed::AppendUtf8(value, &one);
+        text += one;
+        char* in = one.data();
+        size_t inLeft = one.size();
+        char bytes[16];
+        char* out = bytes;
+        size_t outLeft = sizeof bytes;
+        if (iconv(encoder, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
+            char reference[16];
+            std::snprintf(reference, sizeof reference, "&#%u;", static_cast<unsigned>(value));
+            expected += reference;
+        } else {
+            expected.append(bytes, sizeof bytes - outLeft);
+        }
+        iconv(encoder, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(encoder);
+    EXPECT_EQ(Bytes(charset::Utf8ToGbkWithReferences(text)), expected);
 }
