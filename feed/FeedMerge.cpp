@@ -1,6 +1,7 @@
 #include "feed/FeedMerge.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -19,13 +20,16 @@ struct Entry {
 // (items without one all do): an open-addressing table of the links seen,
 // one allocation however many items there are.
 std::vector<size_t> FirstPerLink(const std::vector<FeedItem>& items, const std::vector<Entry>& order) {
+    // At most two thirds full, and small: on a large feed the table's
+    // freshly touched memory is what it costs most.
     size_t slots = 16;
-    while (slots < 2 * order.size()) slots *= 2;
-    // Each slot: the link's hash and the index + 1 of its item (0: free).
+    while (slots < order.size() + order.size() / 2) slots *= 2;
+    // Each slot: part of the link's hash and the index + 1 of its item (0:
+    // free; no list of items comes near 2^32, each takes over 100 bytes).
     // The hash spares most comparisons of the links themselves.
     struct Slot {
-        size_t hash;
-        size_t item;
+        uint32_t hash;
+        uint32_t item;
     };
     std::vector<Slot> table(slots, Slot{0, 0});
     const std::hash<std::string_view> hash;
@@ -35,15 +39,16 @@ std::vector<size_t> FirstPerLink(const std::vector<FeedItem>& items, const std::
         const std::string& link = items[entry.index].link;
         if (!link.empty()) {
             const size_t linkHash = hash(link);
+            const auto tag = static_cast<uint32_t>(linkHash ^ (static_cast<uint64_t>(linkHash) >> 32));
             size_t slot = linkHash & (slots - 1);
             bool seen = false;
             for (; table[slot].item != 0; slot = (slot + 1) & (slots - 1))
-                if (table[slot].hash == linkHash && items[table[slot].item - 1].link == link) {
+                if (table[slot].hash == tag && items[table[slot].item - 1].link == link) {
                     seen = true;
                     break;
                 }
             if (seen) continue;
-            table[slot] = Slot{linkHash, entry.index + 1};
+            table[slot] = Slot{tag, static_cast<uint32_t>(entry.index + 1)};
         }
         kept.push_back(entry.index);
     }
