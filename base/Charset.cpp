@@ -1,5 +1,6 @@
 #include "base/Charset.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -188,8 +189,15 @@ bool DecodeToUtf8(const std::string& label, const char* data, size_t size, std::
 }
 
 void AppendHtmlEscaped(std::string_view utf8, std::string* out) {
+    // The bytes that need a reference: one test a byte in the common run.
+    static constexpr auto kSpecial = [] {
+        std::array<bool, 256> special{};
+        for (const unsigned char c : {'&', '<', '>', '"', '\'', '\0'}) special[c] = true;
+        return special;
+    }();
     size_t from = 0;
     for (size_t i = 0; i < utf8.size(); ++i) {
+        if (!kSpecial[static_cast<unsigned char>(utf8[i])]) continue;
         const char* reference;
         switch (utf8[i]) {
             case '&': reference = "&amp;"; break;
