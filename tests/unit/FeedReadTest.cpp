@@ -228,3 +228,23 @@ TEST(FeedRead, DescriptionsOnlyWhereNoTitle) {
     EXPECT_EQ(feed.items[0].description, "only words");
     EXPECT_EQ(feed.items[1].description, "");
 }
+
+// A document whose parse takes many of the parser's memory blocks, twice
+// on one thread: every item read, the last as whole as the first.
+TEST(FeedRead, LargeDocumentsReadWhole) {
+    std::string text = "<rss version=\"2.0\"><channel><title>big</title>";
+    const int kItems = 30000;
+    for (int k = 0; k < kItems; ++k)
+        text += "<item><title>" + std::string(u8"第") + std::to_string(k) + "</title><link>http://x.example/" +
+                std::to_string(k) + "</link><pubDate>Mon, 14 Dec 2026 08:37:00 +0800</pubDate></item>\n";
+    text += "</channel></rss>";
+    for (int round = 0; round < 2; ++round) {
+        const Feed feed = Read(text);
+        EXPECT_EQ(feed.status, FeedStatus::Complete);
+        ASSERT_EQ(feed.items.size(), static_cast<size_t>(kItems));
+        EXPECT_EQ(feed.items.front().title, u8"第0");
+        EXPECT_EQ(feed.items.back().title, std::string(u8"第") + std::to_string(kItems - 1));
+        EXPECT_EQ(feed.items.back().link, "http://x.example/" + std::to_string(kItems - 1));
+        EXPECT_TRUE(feed.items.back().published.has_value());
+    }
+}
