@@ -1,5 +1,6 @@
 #include "base/Charset.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -188,8 +189,15 @@ bool DecodeToUtf8(const std::string& label, const char* data, size_t size, std::
 }
 
 void AppendHtmlEscaped(std::string_view utf8, std::string* out) {
+    // The bytes that need a reference: one test a byte in the common run.
+    static constexpr auto kSpecial = [] {
+        std::array<bool, 256> special{};
+        for (const unsigned char c : {'&', '<', '>', '"', '\'', '\0'}) special[c] = true;
+        return special;
+    }();
     size_t from = 0;
     for (size_t i = 0; i < utf8.size(); ++i) {
+        if (!kSpecial[static_cast<unsigned char>(utf8[i])]) continue;
         const char* reference;
         switch (utf8[i]) {
             case '&': reference = "&amp;"; break;
@@ -208,20 +216,24 @@ void AppendHtmlEscaped(std::string_view utf8, std::string* out) {
     out->append(utf8.data() + from, utf8.size() - from);
 }
 
-CString Utf8ToGbkWithReferences(std::string_view utf8) {
+void AppendGbkWithReferences(std::string_view utf8, std::string* out) {
     size_t ascii = 0;
     while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
-    if (ascii == utf8.size()) return CString(std::string(utf8));
-    std::string out;
-    out.reserve(utf8.size());
-    out.append(utf8.data(), ascii);
+    out->append(utf8.data(), ascii);
+    if (ascii == utf8.size()) return;
     if (IsValidUtf8(utf8.data() + ascii, utf8.size() - ascii)) {
-        platform::AppendGbk(utf8.substr(ascii), &out);
+        platform::AppendGbk(utf8.substr(ascii), out);
     } else {
         std::string repaired;
         AppendRepairedUtf8(utf8.data() + ascii, utf8.size() - ascii, &repaired);
-        platform::AppendGbk(repaired, &out);
+        platform::AppendGbk(repaired, out);
     }
+}
+
+CString Utf8ToGbkWithReferences(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    AppendGbkWithReferences(utf8, &out);
     return CString(std::move(out));
 }
 

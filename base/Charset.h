@@ -40,6 +40,8 @@ void AppendHtmlEscaped(std::string_view utf8, std::string* out);
 // numeric character reference (&#12345;), never as '?'. Invalid UTF-8
 // becomes U+FFFD's reference. Markup in the text passes unchanged.
 CString Utf8ToGbkWithReferences(std::string_view utf8);
+// The same, appended to out.
+void AppendGbkWithReferences(std::string_view utf8, std::string* out);
 
 // The same for text shown in a page: & < > " and ' escaped first.
 CString Utf8ToGbkHtml(std::string_view utf8);

@@ -33,13 +33,15 @@ public:
         return atom::Entries(root, xml::NameOf(root).ns);
     }
 
-    FeedItem Item(pugi::xml_node entry, const std::string& baseUrl) const override {
+    FeedItem Item(pugi::xml_node entry, const std::string& baseUrl, bool descriptions) const override {
         const std::string_view ns = xml::NameOf(entry).ns;
         FeedItem out;
         out.title = Content(xml::Child(entry, ns, "title"));
-        pugi::xml_node summary = xml::Child(entry, ns, "summary");
-        if (!summary) summary = xml::Child(entry, ns, "content");
-        out.description = Content(summary);
+        if (descriptions || out.title.empty()) {
+            pugi::xml_node summary = xml::Child(entry, ns, "summary");
+            if (!summary) summary = xml::Child(entry, ns, "content");
+            out.description = Content(summary);
+        }
         out.published = FirstDate({xml::Child(entry, ns, "issued"), xml::Child(entry, ns, "modified"), xml::Child(entry, ns, "created")});
         out.link = atom::AlternateLink(entry, ns, baseUrl);
         return out;

@@ -29,13 +29,15 @@ public:
         return atom::Entries(root, xml::NameOf(root).ns);
     }
 
-    FeedItem Item(pugi::xml_node entry, const std::string& baseUrl) const override {
+    FeedItem Item(pugi::xml_node entry, const std::string& baseUrl, bool descriptions) const override {
         const std::string_view ns = xml::NameOf(entry).ns;
         FeedItem out;
         out.title = TextConstruct(xml::Child(entry, ns, "title"));
-        pugi::xml_node summary = xml::Child(entry, ns, "summary");
-        if (!summary) summary = xml::Child(entry, ns, "content");
-        out.description = TextConstruct(summary);
+        if (descriptions || out.title.empty()) {
+            pugi::xml_node summary = xml::Child(entry, ns, "summary");
+            if (!summary) summary = xml::Child(entry, ns, "content");
+            out.description = TextConstruct(summary);
+        }
         out.source = TextConstruct(xml::Child(xml::Child(entry, ns, "source"), ns, "title"));
         out.published = FirstDate({xml::Child(entry, ns, "published"), xml::Child(entry, ns, "updated")});
         out.link = atom::AlternateLink(entry, ns, baseUrl);

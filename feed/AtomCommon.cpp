@@ -22,7 +22,8 @@ std::string AlternateLink(pugi::xml_node entry, std::string_view ns, const std::
         if (name.local != "link" || name.ns != ns) continue;
         const std::string rel = xml::Attribute(child, "rel");
         if (!rel.empty() && rel != "alternate") continue;
-        const std::string link = ResolveLink(xml::BaseOf(child, baseUrl), xml::Attribute(child, "href"));
+        std::string scratch;
+        const std::string link = ResolveLink(xml::BaseOf(child, baseUrl, &scratch), xml::Attribute(child, "href"));
         if (!link.empty()) return link;
     }
     return std::string();

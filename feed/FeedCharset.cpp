@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/Charset.h"
+#include "base/Memory.h"
 
 namespace feed {
 
@@ -53,7 +54,10 @@ std::string FeedToUtf8(const char* data, size_t size, const std::string& httpCha
     if (charset::IsUtf8Label(label) && !overridden) {
         // Checked and copied in one pass: nearly every feed is UTF-8.
         const size_t bom = StartsWith(std::string_view(data, size), "\xEF\xBB\xBF") ? 3 : 0;
-        std::string utf8(size - bom, '\0');
+        std::string utf8;
+        utf8.reserve(size - bom);
+        AdviseLargeBuffer(utf8.data(), utf8.capacity());
+        utf8.resize(size - bom);
         if (charset::CopyValidUtf8(data + bom, size - bom, utf8.data())) return utf8;
         label = "gbk";
     }

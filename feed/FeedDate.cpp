@@ -234,6 +234,19 @@ ChinaTime ChinaTimeOf(long long seconds) {
 
 std::string FormatChinaTime(long long seconds) {
     const ChinaTime t = ChinaTimeOf(seconds);
+    if (t.year >= 0 && t.year <= 9999) {
+        // Every item of a page has one: digits by hand, not through printf.
+        char text[] = "0000-00-00 00:00";
+        const auto put = [&text](size_t at, long long value, int digits) {
+            for (int k = digits - 1; k >= 0; --k, value /= 10) text[at + static_cast<size_t>(k)] = static_cast<char>('0' + value % 10);
+        };
+        put(0, t.year, 4);
+        put(5, t.month, 2);
+        put(8, t.day, 2);
+        put(11, t.hour, 2);
+        put(14, t.minute, 2);
+        return std::string(text, sizeof text - 1);
+    }
     char text[96];
     std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
     return text;

@@ -1,9 +1,11 @@
 #include "feed/FeedPage.h"
 
 #include <string>
+#include <string_view>
 
 #include "base/Charset.h"
 #include "base/File.h"
+#include "base/Memory.h"
 #include "feed/FeedDate.h"
 
 namespace {
@@ -42,53 +44,86 @@ std::string StandInTitle(const FeedItem& item) {
     return end < item.description.size() ? item.description.substr(0, end) + "..." : item.description;
 }
 
-// The items in UTF-8 markup, text escaped; converted to GBK as one run.
-std::string ItemsMarkup(const FeedPageLayout& layout, const std::vector<FeedItem>& items) {
-    size_t count = items.size();
-    if (layout.itemLimit > 0 && layout.itemLimit < count) count = layout.itemLimit;
-    std::string out;
-    size_t estimate = 0;
-    for (size_t k = 0; k < count; ++k) estimate += items[k].title.size() + items[k].link.size() + items[k].source.size() + 96;
-    out.reserve(estimate);
-    for (size_t k = 0; k < count; ++k) {
-        const FeedItem& item = items[k];
-        const std::string title = item.title.empty() ? StandInTitle(item) : item.title;
-        if (!item.link.empty()) {
-            out += "<a href=\"";
-            charset::AppendHtmlEscaped(item.link, &out);
-            out += "\" target=\"_blank\">";
-            charset::AppendHtmlEscaped(title, &out);
-            out += "</a>";
-        } else {
-            charset::AppendHtmlEscaped(title, &out);
-        }
-        if (!item.source.empty() || item.published) {
-            out += " <font size=\"2\" color=\"gray\">";
-            charset::AppendHtmlEscaped(item.source, &out);
-            if (!item.source.empty() && item.published) out += ' ';
-            if (item.published) out += feed::FormatChinaTime(*item.published);
-            out += "</font>";
-        }
-        out += "<p>\r\n";
+void AppendItemMarkup(const FeedItem& item, std::string* out) {
+    std::string standIn;
+    const std::string& title = item.title.empty() ? (standIn = StandInTitle(item)) : item.title;
+    if (!item.link.empty()) {
+        *out += "<a href=\"";
+        charset::AppendHtmlEscaped(item.link, out);
+        *out += "\" target=\"_blank\">";
+        charset::AppendHtmlEscaped(title, out);
+        *out += "</a>";
+    } else {
+        charset::AppendHtmlEscaped(title, out);
     }
-    return out;
+    if (!item.source.empty() || item.published) {
+        *out += " <font size=\"2\" color=\"gray\">";
+        charset::AppendHtmlEscaped(item.source, out);
+        if (!item.source.empty() && item.published) *out += ' ';
+        if (item.published) *out += feed::FormatChinaTime(*item.published);
+        *out += "</font>";
+    }
+    *out += "<p>\r\n";
+}
+
+size_t ShownCount(const FeedPageLayout& layout, const std::vector<FeedItem>& items) {
+    return layout.itemLimit > 0 && layout.itemLimit < items.size() ? layout.itemLimit : items.size();
+}
+
+// About the page's length, to reserve room for it.
+size_t PageEstimate(const FeedPageLayout& layout, const std::vector<FeedItem>& items) {
+    size_t estimate = static_cast<size_t>(layout.header.GetLength() + layout.notice.GetLength()) + 256;
+    for (size_t k = 0, count = ShownCount(layout, items); k < count; ++k)
+        estimate += items[k].title.size() + items[k].link.size() + items[k].source.size() + 96;
+    return estimate;
+}
+
+// Hands the page's bytes to take (false stops) a run at a time: the head,
+// then the items' markup converted to GBK a few hundred kilobytes at once,
+// so that a large page is never held twice. Runs end after an item, where
+// the markup is ASCII: converting them apart gives the same bytes.
+template <typename Take>
+bool ForEachRun(const FeedPageLayout& layout, const std::vector<FeedItem>& items, Take&& take) {
+    const size_t kRun = 256 * 1024;
+    std::string run = kMarkOfTheWeb;
+    run += layout.header.str();
+    run += "\r\n";
+    if (!layout.notice.IsEmpty()) {
+        run += kNoticeStart;
+        run += EscapedGbk(layout.notice).str();
+        run += kNoticeEnd;
+    }
+    if (!take(std::string_view(run))) return false;
+    std::string markup;
+    markup.reserve(kRun + 4096);
+    const size_t count = ShownCount(layout, items);
+    for (size_t k = 0; k < count; ++k) {
+        AppendItemMarkup(items[k], &markup);
+        if (markup.size() < kRun && k + 1 < count) continue;
+        run.clear();
+        charset::AppendGbkWithReferences(markup, &run);
+        markup.clear();
+        if (!take(std::string_view(run))) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
 CString FeedPageText(const FeedPageLayout& layout, const std::vector<FeedItem>& items) {
-    CString page = kMarkOfTheWeb;
-    page += layout.header;
-    page += "\r\n";
-    if (!layout.notice.IsEmpty()) {
-        page += kNoticeStart;
-        page += EscapedGbk(layout.notice);
-        page += kNoticeEnd;
-    }
-    page += charset::Utf8ToGbkWithReferences(ItemsMarkup(layout, items));
-    return page;
+    std::string page;
+    page.reserve(PageEstimate(layout, items));
+    AdviseLargeBuffer(page.data(), page.capacity());
+    ForEachRun(layout, items, [&page](std::string_view run) {
+        page.append(run);
+        return true;
+    });
+    return CString(std::move(page));
 }
 
 bool WriteFeedPage(const CString& path, const FeedPageLayout& layout, const std::vector<FeedItem>& items, CString* error) {
-    return WriteWholeFile(path, FeedPageText(layout, items), error);
+    CReplacementFile file;
+    return file.Open(path, PageEstimate(layout, items), error) &&
+           ForEachRun(layout, items, [&](std::string_view run) { return file.Write(run.data(), run.size(), error); }) &&
+           file.Commit(error);
 }

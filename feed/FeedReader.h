@@ -24,7 +24,8 @@ public:
     // The item elements, in document order.
     virtual std::vector<pugi::xml_node> Items(pugi::xml_node root) const = 0;
     // baseUrl: the feed's address, which relative links resolve against.
-    virtual FeedItem Item(pugi::xml_node item, const std::string& baseUrl) const = 0;
+    // Without descriptions, an item with a title has none.
+    virtual FeedItem Item(pugi::xml_node item, const std::string& baseUrl, bool descriptions) const = 0;
 };
 
 const FeedReader& RssReader();     // RSS 0.9x and 2.0

@@ -31,17 +31,19 @@ public:
         return items;
     }
 
-    FeedItem Item(pugi::xml_node item, const std::string& baseUrl) const override {
+    FeedItem Item(pugi::xml_node item, const std::string& baseUrl, bool descriptions) const override {
         const std::string_view ns = xml::NameOf(item).ns;
         FeedItem out;
         out.title = xml::TextOf(xml::Child(item, ns, "title"), true);
-        pugi::xml_node description = xml::Child(item, ns, "description");
-        if (!description) description = xml::Child(item, xml::kContent, "encoded");
-        out.description = xml::TextOf(description, true);
+        if (descriptions || out.title.empty()) {
+            pugi::xml_node description = xml::Child(item, ns, "description");
+            if (!description) description = xml::Child(item, xml::kContent, "encoded");
+            out.description = xml::TextOf(description, true);
+        }
         out.source = xml::TextOf(xml::Child(item, xml::kDublinCore, "source"), true);
         out.published = FirstDate({xml::Child(item, xml::kDublinCore, "date")});
-        const std::string base = xml::BaseOf(item, baseUrl);
-        std::string scratch;
+        std::string scratch, baseScratch;
+        const std::string& base = xml::BaseOf(item, baseUrl, &baseScratch);
         out.link = ResolveLink(base, xml::DecodedText(xml::Child(item, ns, "link"), &scratch));
         if (out.link.empty()) out.link = ResolveLink(base, xml::Attribute(item, "rdf:about"));
         return out;

@@ -5,16 +5,20 @@
 #include <string_view>
 
 #include "base/Charset.h"
+#include "base/Memory.h"
 #include "feed/FeedCharset.h"
 #include "feed/FeedReader.h"
+#include "feed/XmlPages.h"
 
 namespace {
 
 // No escape processing: pugixml would leave undeclared entities (&nbsp;)
 // alone but decode the rest, and the decoding must happen once, for all of
 // them, as HTML does it. pugixml never reads a DTD, so no entity is ever
-// expanded or fetched.
-const unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_cdata;
+// expanded or fetched. An element's first text stays in the element, which
+// saves a node for nearly every text of a feed.
+const unsigned kParseOptions =
+    (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_cdata | pugi::parse_embed_pcdata;
 
 constexpr const feed::FeedReader& (*kReaders[])() = {
     feed::RssReader, feed::RdfReader, feed::Atom10Reader, feed::Atom03Reader,
@@ -40,6 +44,7 @@ Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
     // Parsed in place: the document's names and texts point into this
     // buffer, which therefore outlives it.
     std::string text = feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride);
+    feed::XmlPages pages;
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
         document.load_buffer_inplace(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
@@ -62,8 +67,9 @@ Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
                           parsed.offset))
         items.pop_back();
     feed.items.reserve(items.size());
+    AdviseLargeBuffer(feed.items.data(), feed.items.capacity() * sizeof(FeedItem));
     for (const pugi::xml_node item : items) {
-        FeedItem read = reader->Item(item, options.baseUrl);
+        FeedItem read = reader->Item(item, options.baseUrl, options.descriptions);
         if (read.title.empty() && read.link.empty() && read.description.empty()) continue;
         // The text of a node the document broke off in may end inside a
         // character: what is kept is well-formed, the rest U+FFFD.

@@ -10,6 +10,9 @@ struct FeedReadOptions {
     std::string httpCharset;      // from Content-Type
     std::string charsetOverride;  // from the sources file, wins
     std::string baseUrl;          // the feed's address
+    // Whether every item's description is read; without, only an untitled
+    // item's, which a page shows in the title's place.
+    bool descriptions = true;
 };
 
 // RSS 0.9x/2.0, RSS 1.0 (RDF), Atom 1.0 and 0.3, told apart by the root

@@ -27,16 +27,18 @@ public:
         return items;
     }
 
-    FeedItem Item(pugi::xml_node item, const std::string& baseUrl) const override {
+    FeedItem Item(pugi::xml_node item, const std::string& baseUrl, bool descriptions) const override {
         FeedItem out;
         out.title = xml::TextOf(xml::Unprefixed(item, "title"), true);
-        pugi::xml_node description = xml::Unprefixed(item, "description");
-        if (!description) description = xml::Child(item, xml::kContent, "encoded");
-        out.description = xml::TextOf(description, true);
+        if (descriptions || out.title.empty()) {
+            pugi::xml_node description = xml::Unprefixed(item, "description");
+            if (!description) description = xml::Child(item, xml::kContent, "encoded");
+            out.description = xml::TextOf(description, true);
+        }
         out.source = xml::TextOf(xml::Unprefixed(item, "source"), true);
         out.published = FirstDate({xml::Unprefixed(item, "pubDate"), xml::Child(item, xml::kDublinCore, "date")});
-        const std::string base = xml::BaseOf(item, baseUrl);
-        std::string scratch;
+        std::string scratch, baseScratch;
+        const std::string& base = xml::BaseOf(item, baseUrl, &baseScratch);
         out.link = ResolveLink(base, xml::DecodedText(xml::Unprefixed(item, "link"), &scratch));
         if (out.link.empty()) {
             const pugi::xml_node guid = xml::Unprefixed(item, "guid");

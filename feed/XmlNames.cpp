@@ -19,6 +19,7 @@ std::string_view NamespaceOf(pugi::xml_node element, std::string_view prefix) {
 }
 
 void AppendRaw(pugi::xml_node element, std::string* out) {
+    out->append(element.value());
     for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
             out->append(child.value());
@@ -29,6 +30,16 @@ void AppendRaw(pugi::xml_node element, std::string* out) {
             AppendRaw(child, out);
         }
     }
+}
+
+// documentBase with every xml:base from the root down to element applied.
+std::string AppliedBase(pugi::xml_node element, const std::string& documentBase) {
+    if (element.type() != pugi::node_element) return documentBase;
+    std::string base = AppliedBase(element.parent(), documentBase);
+    const std::string own = Attribute(element, "xml:base");
+    if (own.empty()) return base;
+    const std::string resolved = ResolveLink(base, own);
+    return resolved.empty() ? base : resolved;
 }
 
 }  // namespace
@@ -59,9 +70,12 @@ pugi::xml_node Unprefixed(pugi::xml_node parent, std::string_view local) {
 }
 
 std::string_view RawText(pugi::xml_node element, std::string* scratch) {
+    // The parse keeps an element's first text in the element itself.
+    const std::string_view embedded = element.value();
     const pugi::xml_node only = element.first_child();
-    if (!only) return std::string_view();
-    if (!only.next_sibling() && (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
+    if (!only) return embedded;
+    if (embedded.empty() && !only.next_sibling() &&
+        (only.type() == pugi::node_pcdata || only.type() == pugi::node_cdata))
         return only.value();
     scratch->clear();
     AppendRaw(element, scratch);
@@ -85,18 +99,14 @@ std::string Attribute(pugi::xml_node element, const char* name) {
     return attribute ? Decoded(attribute.value()) : std::string();
 }
 
-std::string BaseOf(pugi::xml_node element, const std::string& documentBase) {
-    if (element.type() != pugi::node_element) return documentBase;
+const std::string& BaseOf(pugi::xml_node element, const std::string& documentBase, std::string* scratch) {
     // Most feeds have no xml:base at all.
     bool any = false;
     for (pugi::xml_node node = element; !any && node.type() == pugi::node_element; node = node.parent())
         any = static_cast<bool>(node.attribute("xml:base"));
     if (!any) return documentBase;
-    std::string base = BaseOf(element.parent(), documentBase);
-    const std::string own = Attribute(element, "xml:base");
-    if (own.empty()) return base;
-    const std::string resolved = ResolveLink(base, own);
-    return resolved.empty() ? base : resolved;
+    *scratch = AppliedBase(element, documentBase);
+    return *scratch;
 }
 
 }  // namespace feed::xml

@@ -50,7 +50,8 @@ std::string_view DecodedText(pugi::xml_node element, std::string* scratch);
 std::string Attribute(pugi::xml_node element, const char* name);
 
 // The address relative links in element resolve against: documentBase with
-// each xml:base from the root down to element applied.
-std::string BaseOf(pugi::xml_node element, const std::string& documentBase);
+// each xml:base from the root down to element applied. That is
+// documentBase itself unless an xml:base is on the way, else *scratch.
+const std::string& BaseOf(pugi::xml_node element, const std::string& documentBase, std::string* scratch);
 
 }  // namespace feed::xml

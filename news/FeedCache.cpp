@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "base/File.h"
@@ -11,10 +12,14 @@
 namespace {
 
 // A cache file: the header lines below, an empty line, then the body.
-//   vantrel-cache 1
+//   vantrel-cache 2
 //   url=...  etag=...  last-modified=...  charset=...  fetched-at=N  length=N  checksum=HEX
-// The length and checksum tell a whole body from a damaged one.
-const char kMagic[] = "vantrel-cache 1\n";
+// The length and checksum tell a whole body from a damaged one. Version 2
+// sums the body a word at a time; files of version 1, summed a byte at a
+// time, are still read.
+const char kMagic[] = "vantrel-cache 2\n";
+const char kMagicByteSum[] = "vantrel-cache 1\n";
+static_assert(sizeof kMagic == sizeof kMagicByteSum, "one header length");
 const char kSuffix[] = ".cache";
 // The header's fields together stay below this; a longer one is not stored.
 const size_t kMaxHeaderBytes = 16 * 1024;
@@ -26,6 +31,28 @@ uint64_t Fnv1a(const std::string& bytes) {
         hash *= 1099511628211ull;
     }
     return hash;
+}
+
+uint64_t Mix(uint64_t hash, uint64_t word) {
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 29);
+}
+
+// Four independent sums of eight-byte words, then the bytes left and the
+// length: several times faster than a byte at a time.
+uint64_t WordSum(const std::string& bytes) {
+    uint64_t lanes[4] = {1469598103934665603ull, 0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull};
+    const char* at = bytes.data();
+    size_t left = bytes.size();
+    for (; left >= 32; at += 32, left -= 32)
+        for (int k = 0; k < 4; ++k) {
+            uint64_t word;
+            std::memcpy(&word, at + 8 * k, 8);
+            lanes[k] = Mix(lanes[k], word);
+        }
+    uint64_t hash = Mix(Mix(lanes[0], lanes[1]), Mix(lanes[2], lanes[3]));
+    for (; left > 0; ++at, --left) hash = Mix(hash, static_cast<unsigned char>(*at));
+    return Mix(hash, bytes.size());
 }
 
 std::string Hex(uint64_t value) {
@@ -53,8 +80,10 @@ bool ParseNumber(const std::string& text, long long* value) {
 // The header of a cache file; *bodyAt is where the body begins. False for a
 // file that is not a whole header.
 bool ParseHeader(const std::string& bytes, CachedDocument* document, long long* length, std::string* checksum,
-                 size_t* bodyAt) {
-    if (bytes.compare(0, sizeof kMagic - 1, kMagic) != 0) return false;
+                 size_t* bodyAt, bool* byteSum = nullptr) {
+    const bool version1 = bytes.compare(0, sizeof kMagicByteSum - 1, kMagicByteSum) == 0;
+    if (!version1 && bytes.compare(0, sizeof kMagic - 1, kMagic) != 0) return false;
+    if (byteSum) *byteSum = version1;
     size_t at = sizeof kMagic - 1;
     bool haveUrl = false, haveTime = false, haveLength = false, haveChecksum = false;
     for (;;) {
@@ -96,7 +125,7 @@ std::string Serialize(const CachedDocument& document) {
     header += "charset=" + document.charset + "\n";
     header += "fetched-at=" + std::to_string(document.fetchedAt) + "\n";
     header += "length=" + std::to_string(document.body.size()) + "\n";
-    header += "checksum=" + Hex(Fnv1a(document.body)) + "\n\n";
+    header += "checksum=" + Hex(WordSum(document.body)) + "\n\n";
     return header;
 }
 
@@ -122,12 +151,15 @@ bool FeedCache::Load(const std::string& url, CachedDocument* document) const {
     long long length = 0;
     std::string checksum;
     size_t bodyAt = 0;
-    if (!ParseHeader(bytes, &found, &length, &checksum, &bodyAt)) return false;
+    bool byteSum = false;
+    if (!ParseHeader(bytes, &found, &length, &checksum, &bodyAt, &byteSum)) return false;
     // Two addresses may share a file name; the file names its own.
     if (found.url != url) return false;
     if (bytes.size() - bodyAt != static_cast<unsigned long long>(length)) return false;
-    found.body = bytes.substr(bodyAt);
-    if (Hex(Fnv1a(found.body)) != checksum) return false;
+    // The body stays where it was read, without a second copy.
+    bytes.erase(0, bodyAt);
+    found.body = std::move(bytes);
+    if (Hex(byteSum ? Fnv1a(found.body) : WordSum(found.body)) != checksum) return false;
     *document = std::move(found);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/Internet.h"
+#include "base/Memory.h"
 #include "feed/FeedDate.h"
 
 namespace {
@@ -63,6 +64,7 @@ FetchedSource FetchSource(const std::string& url, int refreshMinutes, FeedCache*
             // Only room asked for ahead: without it the body grows as it comes.
             try {
                 body.reserve(static_cast<size_t>(length));
+                AdviseLargeBuffer(body.data(), body.capacity());
             } catch (const std::bad_alloc&) {
             } catch (const std::length_error&) {
             }

@@ -56,17 +56,21 @@ bool Readable(FeedStatus status) {
     return status == FeedStatus::Complete || status == FeedStatus::Partial || status == FeedStatus::Empty;
 }
 
-FeedReadOptions OptionsFor(const SourceSection& section, const std::string& charset, const std::string& address) {
+FeedReadOptions OptionsFor(const SourceSection& section, const std::string& charset, const std::string& address,
+                           bool descriptions) {
     FeedReadOptions options;
+    options.descriptions = descriptions;
     options.httpCharset = charset;
     options.charsetOverride = section.charset;
     options.baseUrl = address;
     return options;
 }
 
+// Only the cache search reads every description; a page shows one only
+// for an item without a title.
 Feed ReadDocument(const SourceSection& section, const std::string& body, const std::string& charset,
-                  const std::string& address) {
-    return ReadFeed(body.data(), body.size(), OptionsFor(section, charset, address));
+                  const std::string& address, bool descriptions = false) {
+    return ReadFeed(body.data(), body.size(), OptionsFor(section, charset, address, descriptions));
 }
 
 // One feed fetched and read: a new document is read once, by the check that
@@ -187,7 +191,7 @@ ViewResult CacheSearchView(const ViewContext& context, const CString& keyword) {
                 if (!context.cache->Load(url, &document)) continue;
                 ++searched;
                 newest = std::max(newest, document.fetchedAt);
-                Feed feed = ReadDocument(*section, document.body, document.charset, url);
+                Feed feed = ReadDocument(*section, document.body, document.charset, url, true);
                 std::vector<FeedItem> hits;
                 for (FeedItem& item : feed.items)
                     if (Contains(item.title, wanted) || Contains(item.description, wanted)) hits.push_back(std::move(item));

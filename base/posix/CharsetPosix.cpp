@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "base/CharsetPlatform.h"
 
@@ -21,6 +22,8 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
     bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    size_t Convert(char** in, size_t* inLeft, char** out, size_t* outLeft) { return iconv(m_cd, in, inLeft, out, outLeft); }
+    void Reset() { iconv(m_cd, nullptr, nullptr, nullptr, nullptr); }
 
     // Converts in; where the input has no form in the target (EILSEQ) or
     // ends inside a sequence (EINVAL, then atEnd is set), invalid appends
@@ -52,6 +55,78 @@ const char* IconvName(const CharsetEntry* entry, const std::string& label) {
     return entry ? entry->iconvName : label.c_str();
 }
 
+void AppendReference(uint32_t value, std::string* out) {
+    char reference[16];
+    std::snprintf(reference, sizeof reference, "&#%u;", static_cast<unsigned>(value));
+    out->append(reference);
+}
+
+// Valid UTF-8 in code page 936 through iconv, one stretch at a time.
+void AppendGbkByIconv(std::string_view utf8, std::string* out) {
+    Converter converter("GBK", "UTF-8");
+    if (!converter.ok()) return;
+    converter.Run(utf8.data(), utf8.size(), out, [](const char* at, size_t left, bool, std::string* text) {
+        const auto lead = static_cast<unsigned char>(at[0]);
+        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length > left) return left;
+        uint32_t value = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) value = (value << 6) | (static_cast<unsigned char>(at[k]) & 0x3F);
+        AppendReference(value, text);
+        return length;
+    });
+}
+
+// iconv's own GBK encoder as a table, read out once by decoding every
+// two-byte code: a page of tens of thousands of items otherwise goes
+// through iconv's per-character dispatch, which costs more than the rest
+// of writing it. Beyond what the codes decode to, glibc's encoder writes
+// U+20AC as the one byte 0x80 and leaves the tag characters
+// U+E0000..U+E007F out.
+class GbkTable {
+public:
+    GbkTable() : m_code(0x10000, 0) {
+        Converter decoder("UCS-4LE", "GBK");
+        if (!decoder.ok()) return;
+        for (unsigned lead = 0x81; lead <= 0xFE; ++lead)
+            for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
+                char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                char* in = pair;
+                size_t inLeft = 2;
+                unsigned char unit[4];
+                char* outPtr = reinterpret_cast<char*>(unit);
+                size_t outLeft = sizeof unit;
+                const size_t rc = decoder.Convert(&in, &inLeft, &outPtr, &outLeft);
+                decoder.Reset();
+                if (rc == static_cast<size_t>(-1) || inLeft != 0 || outLeft != 0) continue;
+                const uint32_t value = unit[0] | (unit[1] << 8) | (unit[2] << 16) | (static_cast<uint32_t>(unit[3]) << 24);
+                if (value >= 0x80 && value < 0x10000 && m_code[value] == 0)
+                    m_code[value] = static_cast<uint16_t>((lead << 8) | trail);
+            }
+        m_code[0x20AC] = 0x80;
+        m_ready = true;
+    }
+
+    bool Ready() const { return m_ready; }
+
+    // One character of at least U+0080.
+    void Append(uint32_t value, std::string* out) const {
+        if (value >= 0xE0000 && value <= 0xE007F) return;
+        const uint16_t code = value < 0x10000 ? m_code[value] : 0;
+        if (code == 0) return AppendReference(value, out);
+        if (code > 0xFF) *out += static_cast<char>(code >> 8);
+        *out += static_cast<char>(code & 0xFF);
+    }
+
+private:
+    std::vector<uint16_t> m_code;  // by code point: the code, 0 for none
+    bool m_ready = false;
+};
+
+const GbkTable& TheGbkTable() {
+    static const GbkTable table;
+    return table;
+}
+
 }  // namespace
 
 bool Knows(const CharsetEntry* entry, const std::string& label) {
@@ -71,20 +146,26 @@ void Decode(const CharsetEntry* entry, const std::string& label, const char* dat
 }
 
 void AppendGbk(std::string_view utf8, std::string* out) {
-    Converter converter("GBK", "UTF-8");
-    if (!converter.ok()) return;
-    converter.Run(utf8.data(), utf8.size(), out, [](const char* at, size_t left, bool, std::string* text) {
+    const GbkTable& table = TheGbkTable();
+    if (!table.Ready()) return AppendGbkByIconv(utf8, out);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t size = utf8.size();
+    size_t i = 0;
+    while (i < size) {
+        size_t ascii = i;
+        while (ascii < size && bytes[ascii] < 0x80) ++ascii;
+        out->append(utf8.data() + i, ascii - i);
+        i = ascii;
+        if (i == size) break;
         // The text is valid UTF-8: the character at hand is whole.
-        const auto lead = static_cast<unsigned char>(at[0]);
-        const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        if (length > left) return left;
-        uint32_t value = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) value = (value << 6) | (static_cast<unsigned char>(at[k]) & 0x3F);
-        char reference[16];
-        std::snprintf(reference, sizeof reference, "&#%u;", static_cast<unsigned>(value));
-        text->append(reference);
-        return length;
-    });
+        const unsigned char lead = bytes[i];
+        size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (length > size - i) length = size - i;
+        uint32_t value = lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) value = (value << 6) | (bytes[i + k] & 0x3F);
+        i += length;
+        table.Append(value, out);
+    }
 }
 
 }  // namespace charset::platform

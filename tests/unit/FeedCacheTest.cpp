@@ -59,7 +59,7 @@ TEST_F(FeedCacheTest, StoresAndLoadsEveryField) {
 
 TEST_F(FeedCacheTest, DamagedFilesAreIgnored) {
     FeedCache cache(m_dir.c_str());
-    const CachedDocument document = Document("https://a.example/rss", "<rss>twelve items</rss>", 100);
+    const CachedDocument document = Document("https://a.example/rss", "<rss>twelve items, each with its own words</rss>", 100);
     ASSERT_TRUE(cache.Store(document, nullptr));
     const std::string path = cache.PathOf(document.url).str();
     const std::string whole = ReadWholeFile(path);
@@ -74,6 +74,7 @@ TEST_F(FeedCacheTest, DamagedFilesAreIgnored) {
         {"cut in the body", whole.substr(0, whole.size() - 3)},
         {"longer body", whole + "x"},
         {"a body byte changed", whole.substr(0, whole.size() - 2) + "?>"},
+        {"a byte of the first words changed", whole.substr(0, bodyAt + 1) + "R" + whole.substr(bodyAt + 2)},
         {"other magic", "vantrel-cache 9" + whole.substr(whole.find('\n'))},
         {"another address", [&] {
              std::string other = whole;
@@ -97,6 +98,28 @@ TEST_F(FeedCacheTest, DamagedFilesAreIgnored) {
     ASSERT_TRUE(cache.Store(document, nullptr));
     CachedDocument loaded;
     EXPECT_TRUE(cache.Load(document.url, &loaded));
+}
+
+// Files of the first version, summed a byte at a time, are still read.
+TEST_F(FeedCacheTest, ReadsFilesOfTheFirstVersion) {
+    FeedCache cache(m_dir.c_str());
+    const std::string url = "https://old.example/rss";
+    ASSERT_TRUE(cache.Store(Document(url, "x", 1), nullptr));  // makes the folder
+    const std::string head = "vantrel-cache 1\nurl=" + url + "\netag=\"e\"\nlast-modified=\ncharset=utf-8\nfetched-at=1229063400\n"
+                             "length=19\nchecksum=";
+    const std::string body = "<rss>old copy</rss>";
+    CString error;
+    for (const char* checksum : {"dbad2c430bd1a85a", "dbad2c430bd1a85b"}) {
+        SCOPED_TRACE(checksum);
+        ASSERT_TRUE(WriteWholeFile(cache.PathOf(url), CString(head + checksum + "\n\n" + body), &error));
+        CachedDocument loaded;
+        const bool whole = checksum[15] == 'a';
+        EXPECT_EQ(cache.Load(url, &loaded), whole);
+        if (!whole) continue;
+        EXPECT_EQ(loaded.body, body);
+        EXPECT_EQ(loaded.etag, "\"e\"");
+        EXPECT_EQ(loaded.fetchedAt, 1229063400);
+    }
 }
 
 TEST_F(FeedCacheTest, TheFolderStaysWithinItsBoundDroppingTheOldestFirst) {

@@ -1,6 +1,13 @@
 // Merging feeds, the page file a feed view writes, and the status messages.
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +16,7 @@
 #include "feed/FeedMerge.h"
 #include "feed/FeedMessages.h"
 #include "feed/FeedPage.h"
+#include "feed/FeedText.h"
 #include "tests/unit/TestSupport.h"
 
 namespace {
@@ -46,6 +54,57 @@ TEST(FeedMerge, NewestFirstOnePerLinkUndatedKeepPlace) {
     const std::vector<std::vector<FeedItem>> swapped = {{Item("old", "http://x/1", 100)}, {Item("new", "http://x/1", 200)}};
     EXPECT_EQ(Titles(MergeFeeds(swapped)), std::vector<std::string>{"new"});
     EXPECT_TRUE(MergeFeeds({}).empty());
+}
+
+// Many items with tied dates, links repeated within and across feeds,
+// undated runs and empty feeds: the merge keeps the same items in the same
+// order as sorting every item by its date and keeping the first per link.
+TEST(FeedMerge, ManyItemsMatchSortingThenDroppingRepeatedLinks) {
+    struct Generated {
+        size_t count;
+        int dateEvery;   // every how many items one has a date (0: none)
+        int linkModulo;  // links repeat with this period (0: no link)
+    };
+    const Generated shapes[] = {{0, 1, 1}, {700, 3, 250}, {1, 0, 0}, {500, 1, 97}, {300, 0, 40}, {0, 0, 0}, {900, 5, 0}};
+    std::vector<std::vector<FeedItem>> feeds;
+    struct Expected {
+        long long date;
+        std::string title;
+        std::string link;
+    };
+    std::vector<Expected> reference;
+    for (size_t f = 0; f < sizeof shapes / sizeof shapes[0]; ++f) {
+        const Generated& shape = shapes[f];
+        std::vector<FeedItem> feed;
+        std::vector<size_t> undatedRun;  // reference positions of leading undated items
+        std::optional<long long> before;
+        for (size_t k = 0; k < shape.count; ++k) {
+            const std::string title = std::to_string(f) + "-" + std::to_string(k);
+            const std::string link =
+                shape.linkModulo ? "http://x/" + std::to_string((k * 7 + f) % static_cast<size_t>(shape.linkModulo)) : "";
+            std::optional<long long> date;
+            if (shape.dateEvery && k % static_cast<size_t>(shape.dateEvery) == 0) date = static_cast<long long>((k * 37) % 50);
+            feed.push_back(Item(title, link, date));
+            if (date) before = date;
+            if (!before) undatedRun.push_back(reference.size());
+            reference.push_back({before ? *before : std::numeric_limits<long long>::min(), title, link});
+            if (date)
+                for (const size_t at : undatedRun) reference[at].date = *date;
+            if (date) undatedRun.clear();
+        }
+        feeds.push_back(std::move(feed));
+    }
+    std::stable_sort(reference.begin(), reference.end(), [](const Expected& a, const Expected& b) { return a.date > b.date; });
+    std::vector<std::string> expected;
+    std::vector<std::string> seen;
+    for (const Expected& item : reference) {
+        if (!item.link.empty() && std::find(seen.begin(), seen.end(), item.link) != seen.end()) continue;
+        if (!item.link.empty()) seen.push_back(item.link);
+        expected.push_back(item.title + " " + item.link);
+    }
+    std::vector<std::string> merged;
+    for (const FeedItem& item : MergeFeeds(feeds)) merged.push_back(item.title + " " + item.link);
+    EXPECT_EQ(merged, expected);
 }
 
 TEST(FeedPage, Layout) {
@@ -87,6 +146,28 @@ TEST(FeedPage, WritesThroughReplacementFile) {
     EXPECT_EQ(ReadWholeFile(dir + "/page.htm"), Bytes(FeedPageText(layout, items)));
     EXPECT_FALSE(WriteFeedPage((dir + "/missing/page.htm").c_str(), layout, items, &error));
     EXPECT_FALSE(error.IsEmpty());
+}
+
+// A page far longer than one run of conversion: the same bytes as each
+// item's own page put together, in the file as in memory.
+TEST(FeedPage, LongPageIsTheItemsInTurn) {
+    FeedPageLayout layout;
+    layout.header = "<p>h</p>";
+    std::vector<FeedItem> items;
+    for (int k = 0; k < 3000; ++k)
+        items.push_back(Item(u8"标题 \U0001F600 ₩ & " + std::to_string(k), "http://a.example/" + std::to_string(k), 1797121800 + k,
+                             k % 3 ? u8"来源" : ""));
+    const std::string head = Bytes(FeedPageText(layout, {}));
+    std::string expected = head;
+    for (const FeedItem& item : items) expected += Bytes(FeedPageText(layout, {item})).substr(head.size());
+    const std::string page = Bytes(FeedPageText(layout, items));
+    ASSERT_GT(page.size(), 256u * 1024);
+    EXPECT_EQ(page, expected);
+    const std::string dir = ::testing::TempDir() + "feedpagelong";
+    ASSERT_TRUE(MakeDirectories(dir.c_str()));
+    CString error;
+    ASSERT_TRUE(WriteFeedPage((dir + "/page.htm").c_str(), layout, items, &error));
+    EXPECT_EQ(ReadWholeFile(dir + "/page.htm"), expected);
 }
 
 TEST(FeedMessages, OnePerProblem) {
@@ -134,4 +215,37 @@ TEST(Charset, Utf8ToGbkHtml) {
     EXPECT_EQ(Bytes(charset::Utf8ToGbkHtml("plain ascii")), "plain ascii");
     EXPECT_EQ(Bytes(charset::Utf8ToGbkHtml("bad \xFF byte")), "bad &#65533; byte");
     EXPECT_EQ(Bytes(charset::Utf8ToGbkWithReferences(u8"<b>中</b>\U0001F600")), "<b>中</b>&#128512;");
+}
+
+// Every character the way iconv's GBK encoder writes it, each one it has no
+// code for as a reference: the page's converter reads iconv out into a table.
+TEST(Charset, GbkAsIconvWritesIt) {
+    std::vector<uint32_t> values;
+    for (uint32_t value = 1; value < 0x10000; ++value)
+        if (value < 0xD800 || value > 0xDFFF) values.push_back(value);
+    for (const uint32_t value : {0x10000u, 0x20000u, 0x2A6D6u, 0xE0000u, 0xE0001u, 0xE007Fu, 0xE0080u, 0x10FFFFu})
+        values.push_back(value);
+    iconv_t encoder = iconv_open("GBK", "UTF-8");
+    ASSERT_NE(encoder, reinterpret_cast<iconv_t>(-1));
+    std::string text, expected;
+    for (const uint32_t value : values) {
+        std::string one;
+        feed::AppendUtf8(value, &one);
+        text += one;
+        char* in = one.data();
+        size_t inLeft = one.size();
+        char bytes[16];
+        char* out = bytes;
+        size_t outLeft = sizeof bytes;
+        if (iconv(encoder, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1)) {
+            char reference[16];
+            std::snprintf(reference, sizeof reference, "&#%u;", static_cast<unsigned>(value));
+            expected += reference;
+        } else {
+            expected.append(bytes, sizeof bytes - outLeft);
+        }
+        iconv(encoder, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(encoder);
+    EXPECT_EQ(Bytes(charset::Utf8ToGbkWithReferences(text)), expected);
 }

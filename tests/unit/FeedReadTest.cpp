@@ -172,3 +172,79 @@ TEST(FeedRead, BrokenDocuments) {
         EXPECT_EQ(feed.items.size(), c.items);
     }
 }
+
+// An element's text before, between and after child elements and CDATA
+// sections, in document order.
+TEST(FeedRead, TextBesideChildElements) {
+    struct Case {
+        const char* title;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {u8"一<b>二</b>三", u8"一二三"},
+        {"a<![CDATA[<i>b</i>]]>c", "abc"},
+        {u8"前<p>段</p>后", u8"前 段后"},
+        {"  <![CDATA[x]]>", "x"},
+        {"<![CDATA[x]]>y", "xy"},
+        {"x<script>bad()</script>", "x"},
+        {"<b>a</b>b<b>c</b>", "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const Feed feed = Read(std::string("<rss version=\"2.0\"><channel><item><title>") + c.title +
+                               "</title><description>" + c.title + "</description></item></channel></rss>");
+        ASSERT_EQ(feed.items.size(), 1u);
+        EXPECT_EQ(feed.items[0].title, c.shown);
+        EXPECT_EQ(feed.items[0].description, c.shown);
+    }
+}
+
+// Without descriptions, only an untitled item keeps one, in every format;
+// which items are read and the status stay.
+TEST(FeedRead, DescriptionsOnlyWhereNoTitle) {
+    const char* const files[] = {"rss2.xml", "atom10.xml", "atom03.xml", "rdf.xml", "truncated.xml", "empty.xml"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        FeedReadOptions options;
+        options.baseUrl = "http://news.example.cn/feed/rss.xml";
+        const Feed all = Read(Fixture(file), options);
+        options.descriptions = false;
+        const Feed titled = Read(Fixture(file), options);
+        EXPECT_EQ(titled.status, all.status);
+        ASSERT_EQ(titled.items.size(), all.items.size());
+        for (size_t k = 0; k < all.items.size(); ++k) {
+            EXPECT_EQ(titled.items[k].title, all.items[k].title);
+            EXPECT_EQ(titled.items[k].link, all.items[k].link);
+            EXPECT_EQ(titled.items[k].description, all.items[k].title.empty() ? all.items[k].description : "");
+        }
+    }
+    const std::string untitled =
+        "<rss version=\"2.0\"><channel><item><description>only words</description></item>"
+        "<item><title>t</title><description>d</description></item></channel></rss>";
+    FeedReadOptions options;
+    options.descriptions = false;
+    const Feed feed = Read(untitled, options);
+    ASSERT_EQ(feed.items.size(), 2u);
+    EXPECT_EQ(feed.items[0].description, "only words");
+    EXPECT_EQ(feed.items[1].description, "");
+}
+
+// A document whose parse takes many of the parser's memory blocks, twice
+// on one thread: every item read, the last as whole as the first.
+TEST(FeedRead, LargeDocumentsReadWhole) {
+    std::string text = "<rss version=\"2.0\"><channel><title>big</title>";
+    const int kItems = 30000;
+    for (int k = 0; k < kItems; ++k)
+        text += "<item><title>" + std::string(u8"第") + std::to_string(k) + "</title><link>http://x.example/" +
+                std::to_string(k) + "</link><pubDate>Mon, 14 Dec 2026 08:37:00 +0800</pubDate></item>\n";
+    text += "</channel></rss>";
+    for (int round = 0; round < 2; ++round) {
+        const Feed feed = Read(text);
+        EXPECT_EQ(feed.status, FeedStatus::Complete);
+        ASSERT_EQ(feed.items.size(), static_cast<size_t>(kItems));
+        EXPECT_EQ(feed.items.front().title, u8"第0");
+        EXPECT_EQ(feed.items.back().title, std::string(u8"第") + std::to_string(kItems - 1));
+        EXPECT_EQ(feed.items.back().link, "http://x.example/" + std::to_string(kItems - 1));
+        EXPECT_TRUE(feed.items.back().published.has_value());
+    }
+}

@@ -125,4 +125,8 @@ TEST(FeedDate, ChinaTime) {
     EXPECT_EQ(feed::FormatChinaTime(1537228800 + 16 * 3600 - 60), "2018-09-18 23:59");
     EXPECT_EQ(feed::FormatChinaTime(1537228800 + 16 * 3600), "2018-09-19 00:00");
     EXPECT_EQ(feed::FormatChinaTime(-28800 - 60), "1969-12-31 23:59");
+    // Years of fewer and of more than four digits.
+    EXPECT_EQ(feed::FormatChinaTime(-30628742100), "0999-06-01 00:05");
+    EXPECT_EQ(feed::FormatChinaTime(253402271940), "9999-12-31 23:59");
+    EXPECT_EQ(feed::FormatChinaTime(253402272000), "10000-01-01 00:00");
 }
