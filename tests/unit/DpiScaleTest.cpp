@@ -22,7 +22,8 @@ TEST(DpiScale, RoundsToTheNearestPixel) {
         {-13, 144, 96, -20}, // halves away from zero on both sides
         {1, 96, 96, 1},      {0, 144, 96, 0},
         {10, 144, 0, 0},     {10, 144, -96, 0},  // no scale from nothing
-        {2000000000, 192, 96, 2000000000 / 96 * 192 + 2000000000 % 96 * 2},  // no overflow on the way
+        // Products beyond int on the way to results within it.
+        {20000000, 192, 96, 40000000},       {2000000000, 96, 192, 1000000000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(dpi::Scale(c.value, c.numerator, c.denominator), c.expected)
