@@ -14,7 +14,7 @@ echo "== building"
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF >/dev/null
 cmake --build build-release -j"$jobs" --target vantrel-pages >/dev/null
 cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null
-cmake --build build-win64 -j"$jobs" --target Vantrel e2e-driver >/dev/null
+cmake --build build-win64 -j"$jobs" --target Vantrel vantrel_e2e_driver >/dev/null
 
 service_dir="$root/build-release/demo-service"
 cleanup() {
