@@ -728,10 +728,6 @@ std::string Run(const Args& args) {
         PostMessageW(target, WM_KEYUP, vk, 1 | (scan << 16) | (3u << 30));
         return "{\"target\":" + std::to_string(GetDlgCtrlID(target)) + "}";
     }
-    if (name == L"activate") {  // activate: the window in front again, as Alt+Tab brings it back
-        SetForegroundWindow(Main());
-        return "{}";
-    }
     if (name == L"focused") return "{\"focus\":" + std::to_string(GetDlgCtrlID(FocusedWindow())) + "}";
     if (name == L"wait-focus") {  // wait-focus ID TIMEOUT: until the focus is in control ID (or a window inside it)
         Need(args, 2, "wait-focus ID TIMEOUT");
