@@ -36,14 +36,14 @@ std::vector<size_t> FirstPerLink(const std::vector<FeedItem>& items, const std::
     std::vector<size_t> kept;
     kept.reserve(order.size());
     for (const Entry& entry : order) {
-        const std::string& link = items[entry.index].link;
+        const std::string_view link = items[entry.index].link();
         if (!link.empty()) {
             const size_t linkHash = hash(link);
             const auto tag = static_cast<uint32_t>(linkHash ^ (static_cast<uint64_t>(linkHash) >> 32));
             size_t slot = linkHash & (slots - 1);
             bool seen = false;
             for (; table[slot].item != 0; slot = (slot + 1) & (slots - 1))
-                if (table[slot].hash == tag && items[table[slot].item - 1].link == link) {
+                if (table[slot].hash == tag && items[table[slot].item - 1].link() == link) {
                     seen = true;
                     break;
                 }
@@ -97,9 +97,9 @@ std::vector<FeedItem> MergeFeeds(std::vector<std::vector<FeedItem>> feeds) {
         const size_t first = entries.size();
         for (size_t k = 0; k < feed.size(); ++k) {
             const FeedItem& item = feed[k];
-            if (item.published) {
-                before = item.published;
-                if (!firstDate) firstDate = item.published;
+            if (item.published()) {
+                before = item.published();
+                if (!firstDate) firstDate = item.published();
             }
             entries.push_back({before ? *before : undated, first + k});
         }

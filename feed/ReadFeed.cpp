@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <memory>
 #include <string_view>
 
 #include "base/Charset.h"
@@ -68,18 +69,19 @@ Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
         items.pop_back();
     feed.items.reserve(items.size());
     AdviseLargeBuffer(feed.items.data(), feed.items.capacity() * sizeof(FeedItem));
+    const auto store = std::make_shared<FeedTextStore>();
     for (const pugi::xml_node item : items) {
-        FeedItem read = reader->Item(item, options.baseUrl, options.descriptions);
+        FeedItemTexts read = reader->Item(item, options.baseUrl, options.descriptions, store.get());
         if (read.title.empty() && read.link.empty() && read.description.empty()) continue;
         // The text of a node the document broke off in may end inside a
         // character: what is kept is well-formed, the rest U+FFFD.
-        for (std::string* text : {&read.title, &read.link, &read.description, &read.source}) {
+        for (std::string_view* text : {&read.title, &read.link, &read.description, &read.source}) {
             std::string repaired;
             if (!charset::IsValidUtf8(text->data(), text->size()) &&
                 charset::DecodeToUtf8("utf-8", text->data(), text->size(), &repaired))
-                text->swap(repaired);
+                *text = store->Add(repaired);
         }
-        feed.items.push_back(std::move(read));
+        feed.items.emplace_back(read, store);
     }
     if (whole)
         feed.status = feed.items.empty() ? FeedStatus::Empty : FeedStatus::Complete;

@@ -27,24 +27,26 @@ public:
         return items;
     }
 
-    FeedItem Item(pugi::xml_node item, const std::string& baseUrl, bool descriptions) const override {
-        FeedItem out;
-        out.title = xml::TextOf(xml::Unprefixed(item, "title"), true);
+    FeedItemTexts Item(pugi::xml_node item, const std::string& baseUrl, bool descriptions,
+                       FeedTextStore* store) const override {
+        FeedItemTexts out;
+        out.title = xml::TextOf(xml::Unprefixed(item, "title"), true, store);
         if (descriptions || out.title.empty()) {
             pugi::xml_node description = xml::Unprefixed(item, "description");
             if (!description) description = xml::Child(item, xml::kContent, "encoded");
-            out.description = xml::TextOf(description, true);
+            out.description = xml::TextOf(description, true, store);
         }
-        out.source = xml::TextOf(xml::Unprefixed(item, "source"), true);
+        out.source = xml::TextOf(xml::Unprefixed(item, "source"), true, store);
         out.published = FirstDate({xml::Unprefixed(item, "pubDate"), xml::Child(item, xml::kDublinCore, "date")});
         std::string scratch, baseScratch;
         const std::string& base = xml::BaseOf(item, baseUrl, &baseScratch);
-        out.link = ResolveLink(base, xml::DecodedText(xml::Unprefixed(item, "link"), &scratch));
-        if (out.link.empty()) {
+        std::string link = ResolveLink(base, xml::DecodedText(xml::Unprefixed(item, "link"), &scratch));
+        if (link.empty()) {
             const pugi::xml_node guid = xml::Unprefixed(item, "guid");
             if (guid && xml::Attribute(guid, "isPermaLink") != "false")
-                out.link = ResolveLink(base, xml::DecodedText(guid, &scratch));
+                link = ResolveLink(base, xml::DecodedText(guid, &scratch));
         }
+        out.link = store->Add(link);
         return out;
     }
 

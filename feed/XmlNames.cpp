@@ -87,6 +87,11 @@ std::string TextOf(pugi::xml_node element, bool markup) {
     return PlainText(RawText(element, &scratch), markup);
 }
 
+std::string_view TextOf(pugi::xml_node element, bool markup, FeedTextStore* store) {
+    std::string scratch;
+    return PlainText(RawText(element, &scratch), markup, store);
+}
+
 std::string_view DecodedText(pugi::xml_node element, std::string* scratch) {
     const std::string_view raw = RawText(element, scratch);
     if (raw.find('&') == std::string_view::npos) return raw;

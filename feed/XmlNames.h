@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "feed/FeedTextStore.h"
+
 namespace feed::xml {
 
 constexpr std::string_view kAtom10 = "http://www.w3.org/2005/Atom";
@@ -41,6 +43,7 @@ std::string_view RawText(pugi::xml_node element, std::string* scratch);
 
 // What a text element shows: PlainText of its raw text.
 std::string TextOf(pugi::xml_node element, bool markup);
+std::string_view TextOf(pugi::xml_node element, bool markup, FeedTextStore* store);
 
 // The raw text with references decoded (links, dates), a view of the
 // document or of *scratch.
