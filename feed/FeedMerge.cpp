@@ -114,7 +114,9 @@ std::vector<FeedItem> MergeFeeds(std::vector<std::vector<FeedItem>> feeds) {
         }
         std::vector<FeedItem>().swap(feed);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.date > b.date; });
+    const auto newer = [](const Entry& a, const Entry& b) { return a.date > b.date; };
+    // Most feeds come newest first: their order is the sorted one already.
+    if (!std::is_sorted(entries.begin(), entries.end(), newer)) std::stable_sort(entries.begin(), entries.end(), newer);
     const std::vector<size_t> kept = FirstPerLink(all, entries);
     std::vector<Entry>().swap(entries);
     Arrange(all, kept);

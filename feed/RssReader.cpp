@@ -23,7 +23,7 @@ public:
         // Some 0.9x feeds put items beside the channel.
         for (const pugi::xml_node parent : {Channel(root), root})
             for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
-                if (child.type() == pugi::node_element && std::string_view(child.name()) == "item") items.push_back(child);
+                if (child.type() == pugi::node_element && xml::NameIs(child, "item")) items.push_back(child);
         return items;
     }
 

@@ -63,9 +63,14 @@ pugi::xml_node Child(pugi::xml_node parent, std::string_view ns, std::string_vie
     return pugi::xml_node();
 }
 
+bool NameIs(pugi::xml_node element, std::string_view local) {
+    const char* const name = element.name();
+    return std::strncmp(name, local.data(), local.size()) == 0 && name[local.size()] == '\0';
+}
+
 pugi::xml_node Unprefixed(pugi::xml_node parent, std::string_view local) {
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && local == child.name()) return child;
+        if (child.type() == pugi::node_element && NameIs(child, local)) return child;
     return pugi::xml_node();
 }
 

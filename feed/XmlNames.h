@@ -31,6 +31,9 @@ Name NameOf(pugi::xml_node element);
 // The first child element with that namespace and local name, or none.
 pugi::xml_node Child(pugi::xml_node parent, std::string_view ns, std::string_view local);
 
+// Whether the element's name is local, without measuring the name first.
+bool NameIs(pugi::xml_node element, std::string_view local);
+
 // The first child element named local without a prefix, whatever the
 // default namespace: RSS 2.0's own elements.
 pugi::xml_node Unprefixed(pugi::xml_node parent, std::string_view local);
