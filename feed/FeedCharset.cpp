@@ -43,7 +43,8 @@ std::string ChooseCharset(const char* data, size_t size, const std::string& http
 }
 
 std::string FeedToUtf8(const char* data, size_t size, const std::string& httpCharset,
-                       const std::string& charsetOverride) {
+                       const std::string& charsetOverride, bool* checked) {
+    if (checked) *checked = false;
     std::string label = ChooseCharset(data, size, httpCharset, charsetOverride);
     const bool overridden = charset::IsKnownLabel(charsetOverride);
     // A UTF-8 byte order mark under another label is no text either.
@@ -58,7 +59,10 @@ std::string FeedToUtf8(const char* data, size_t size, const std::string& httpCha
         utf8.reserve(size - bom);
         AdviseLargeBuffer(utf8.data(), utf8.capacity());
         utf8.resize(size - bom);
-        if (charset::CopyValidUtf8(data + bom, size - bom, utf8.data())) return utf8;
+        if (charset::CopyValidUtf8(data + bom, size - bom, utf8.data())) {
+            if (checked) *checked = true;
+            return utf8;
+        }
         label = "gbk";
     }
     std::string utf8;

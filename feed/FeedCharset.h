@@ -16,7 +16,9 @@ std::string ChooseCharset(const char* data, size_t size, const std::string& http
 // The bytes decoded by the chosen label; when that is UTF-8 but was not the
 // override and the bytes are not UTF-8, they are read as GBK, which is what
 // such lying Chinese feeds hold. Invalid sequences become U+FFFD.
+// *checked, when given, tells whether the bytes were UTF-8 already and
+// checked as such, which makes the result UTF-8 beyond doubt.
 std::string FeedToUtf8(const char* data, size_t size, const std::string& httpCharset,
-                       const std::string& charsetOverride);
+                       const std::string& charsetOverride, bool* checked = nullptr);
 
 }  // namespace feed

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/Memory.h"
+
 namespace {
 
 struct Entry {
@@ -31,10 +33,14 @@ std::vector<size_t> FirstPerLink(const std::vector<FeedItem>& items, const std::
         uint32_t hash;
         uint32_t item;
     };
-    std::vector<Slot> table(slots, Slot{0, 0});
+    std::vector<Slot> table;
+    table.reserve(slots);
+    AdviseLargeBuffer(table.data(), slots * sizeof(Slot));
+    table.assign(slots, Slot{0, 0});
     const std::hash<std::string_view> hash;
     std::vector<size_t> kept;
     kept.reserve(order.size());
+    AdviseLargeBuffer(kept.data(), kept.capacity() * sizeof(size_t));
     for (const Entry& entry : order) {
         const std::string_view link = items[entry.index].link();
         if (!link.empty()) {
@@ -90,6 +96,7 @@ std::vector<FeedItem> MergeFeeds(std::vector<std::vector<FeedItem>> feeds) {
     std::vector<FeedItem> all;
     std::vector<Entry> entries;
     entries.reserve(total);
+    AdviseLargeBuffer(entries.data(), entries.capacity() * sizeof(Entry));
     const long long undated = std::numeric_limits<long long>::min();
     for (auto& feed : feeds) {
         std::optional<long long> before;

@@ -44,7 +44,8 @@ Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
     if (!data || size == 0) return feed;
     // Parsed in place: the document's names and texts point into this
     // buffer, which therefore outlives it.
-    std::string text = feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride);
+    bool checked = false;
+    std::string text = feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride, &checked);
     feed::XmlPages pages;
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
@@ -74,12 +75,17 @@ Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
         FeedItemTexts read = reader->Item(item, options.baseUrl, options.descriptions, store.get());
         if (read.title.empty() && read.link.empty() && read.description.empty()) continue;
         // The text of a node the document broke off in may end inside a
-        // character: what is kept is well-formed, the rest U+FFFD.
-        for (std::string_view* text : {&read.title, &read.link, &read.description, &read.source}) {
-            std::string repaired;
-            if (!charset::IsValidUtf8(text->data(), text->size()) &&
-                charset::DecodeToUtf8("utf-8", text->data(), text->size(), &repaired))
-                *text = store->Add(repaired);
+        // character: what is kept is well-formed, the rest U+FFFD. A whole
+        // document checked as UTF-8 gives well-formed texts only: they are
+        // cut from it at ASCII bytes, references decoded and blanks
+        // collapsed by whole characters.
+        if (!whole || !checked) {
+            for (std::string_view* text : {&read.title, &read.link, &read.description, &read.source}) {
+                std::string repaired;
+                if (!charset::IsValidUtf8(text->data(), text->size()) &&
+                    charset::DecodeToUtf8("utf-8", text->data(), text->size(), &repaired))
+                    *text = store->Add(repaired);
+            }
         }
         feed.items.emplace_back(read, store);
     }
