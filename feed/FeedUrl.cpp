@@ -1,5 +1,7 @@
 #include "feed/FeedUrl.h"
 
+#include <array>
+
 namespace feed {
 
 namespace {
@@ -109,6 +111,17 @@ std::string Joined(const Parts& parts) {
     return parts.scheme + parts.authority + (parts.path.empty() ? "/" : parts.path) + parts.rest;
 }
 
+// What IsPlainAbsolute makes of each byte: most only need a look.
+enum ByteKind : unsigned char { kOrdinary, kUnfit, kMark };
+
+constexpr auto kByteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (int c = 0; c < 256; ++c)
+        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '`') kinds[c] = kUnfit;
+    for (const char c : {'/', '?', '#', '.'}) kinds[static_cast<unsigned char>(c)] = kMark;
+    return kinds;
+}();
+
 // Whether reference is already what resolving it gives: a lower-case
 // http(s) address with a host and a path, nothing to trim, encode or
 // remove ("." segments). Most feed links are.
@@ -129,8 +142,9 @@ bool IsPlainAbsolute(std::string_view reference) {
     bool inPath = false;
     for (size_t i = 0; i < reference.size(); ++i) {
         const char c = reference[i];
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '`') return false;
+        const unsigned char kind = kByteKinds[static_cast<unsigned char>(c)];
+        if (kind == kOrdinary) continue;
+        if (kind == kUnfit) return false;
         if (i < at) continue;
         if (pathStart == npos) {
             if (c == '/' || c == '?' || c == '#') {
