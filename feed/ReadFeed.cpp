@@ -27,12 +27,12 @@ constexpr const feed::FeedReader& (*kReaders[])() = {
 
 // Whether the last item of a broken document ended before the fault: its
 // end tag lies between its start and the place the parser stopped.
-bool EndedBeforeFault(const std::string& text, pugi::xml_node item, ptrdiff_t fault) {
+bool EndedBeforeFault(std::string_view text, pugi::xml_node item, ptrdiff_t fault) {
     if (item.next_sibling()) return true;
     const ptrdiff_t start = item.offset_debug();
     if (start < 0 || fault <= start || static_cast<size_t>(fault) > text.size()) return false;
     const std::string endTag = std::string("</") + item.name();
-    const size_t found = std::string_view(text).substr(0, static_cast<size_t>(fault)).find(endTag, static_cast<size_t>(start));
+    const size_t found = text.substr(0, static_cast<size_t>(fault)).find(endTag, static_cast<size_t>(start));
     return found != std::string_view::npos;
 }
 
@@ -44,8 +44,8 @@ Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
     if (!data || size == 0) return feed;
     // Parsed in place: the document's names and texts point into this
     // buffer, which therefore outlives it.
-    bool checked = false;
-    std::string text = feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride, &checked);
+    feed::FeedUtf8 text = feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride);
+    const bool checked = text.checked();
     feed::XmlPages pages;
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
@@ -64,10 +64,11 @@ Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
     const bool whole = parsed.status == pugi::status_ok;
     // The parser wrote into the buffer (ends of names and texts); a broken
     // document, the rare case, is decoded again for the search.
-    if (!whole && !items.empty() &&
-        !EndedBeforeFault(feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride), items.back(),
-                          parsed.offset))
-        items.pop_back();
+    if (!whole && !items.empty()) {
+        feed::FeedUtf8 again = feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride);
+        if (!EndedBeforeFault(std::string_view(again.data(), again.size()), items.back(), parsed.offset))
+            items.pop_back();
+    }
     feed.items.reserve(items.size());
     AdviseLargeBuffer(feed.items.data(), feed.items.capacity() * sizeof(FeedItem));
     const auto store = std::make_shared<FeedTextStore>();

@@ -64,8 +64,11 @@ pugi::xml_node Child(pugi::xml_node parent, std::string_view ns, std::string_vie
 }
 
 bool NameIs(pugi::xml_node element, std::string_view local) {
+    // A short loop, stopped by the name's end: local holds no zero byte.
     const char* const name = element.name();
-    return std::strncmp(name, local.data(), local.size()) == 0 && name[local.size()] == '\0';
+    for (size_t k = 0; k < local.size(); ++k)
+        if (name[k] != local[k]) return false;
+    return name[local.size()] == '\0';
 }
 
 pugi::xml_node Unprefixed(pugi::xml_node parent, std::string_view local) {
