@@ -16,7 +16,7 @@ char* FeedTextStore::Reserve(size_t size) {
     size_t blockSize = m_nextSize;
     if (m_nextSize < kLargestBlock) m_nextSize *= 2;
     if (blockSize < size) blockSize = size;
-    // Without value-initialisation: only what is written is touched.
+    // Not cleared: every byte handed out is written before it is read.
     m_blocks.emplace_back(new char[blockSize]);
     m_at = m_blocks.back().get();
     m_left = blockSize;
