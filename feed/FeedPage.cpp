@@ -61,7 +61,7 @@ void AppendItemMarkup(const FeedItem& item, std::string* out) {
         *out += " <font size=\"2\" color=\"gray\">";
         charset::AppendHtmlEscaped(item.source(), out);
         if (!item.source().empty() && item.published()) *out += ' ';
-        if (item.published()) *out += feed::FormatChinaTime(*item.published());
+        if (item.published()) feed::AppendChinaTime(*item.published(), out);
         *out += "</font>";
     }
     *out += "<p>\r\n";

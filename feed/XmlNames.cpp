@@ -63,14 +63,6 @@ pugi::xml_node Child(pugi::xml_node parent, std::string_view ns, std::string_vie
     return pugi::xml_node();
 }
 
-bool NameIs(pugi::xml_node element, std::string_view local) {
-    // A short loop, stopped by the name's end: local holds no zero byte.
-    const char* const name = element.name();
-    for (size_t k = 0; k < local.size(); ++k)
-        if (name[k] != local[k]) return false;
-    return name[local.size()] == '\0';
-}
-
 pugi::xml_node Unprefixed(pugi::xml_node parent, std::string_view local) {
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
         if (child.type() == pugi::node_element && NameIs(child, local)) return child;

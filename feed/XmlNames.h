@@ -31,8 +31,14 @@ Name NameOf(pugi::xml_node element);
 // The first child element with that namespace and local name, or none.
 pugi::xml_node Child(pugi::xml_node parent, std::string_view ns, std::string_view local);
 
-// Whether the element's name is local, without measuring the name first.
-bool NameIs(pugi::xml_node element, std::string_view local);
+// Whether the element's name is local, without measuring the name first: a
+// short loop, stopped by the name's end (local holds no zero byte).
+inline bool NameIs(pugi::xml_node element, std::string_view local) {
+    const char* const name = element.name();
+    for (size_t k = 0; k < local.size(); ++k)
+        if (name[k] != local[k]) return false;
+    return name[local.size()] == '\0';
+}
 
 // The first child element named local without a prefix, whatever the
 // default namespace: RSS 2.0's own elements.
