@@ -154,13 +154,15 @@ bool CopyValidUtf8(const char* data, size_t size, char* out) {
         const size_t run = AsciiEnd(bytes, size, i);
         std::memcpy(out + i, data + i, run - i);
         i = run;
-        // Runs of multi-byte characters (Chinese text) without going back to the ASCII scan.
+        // Runs of multi-byte characters (Chinese text) without going back to
+        // the ASCII scan, checked whole, then copied at once.
+        const size_t start = i;
         while (i < size && bytes[i] >= 0x80) {
             const size_t length = SequenceLength(bytes, size, i);
             if (length == 0) return false;
-            std::memcpy(out + i, data + i, length);
             i += length;
         }
+        std::memcpy(out + start, data + start, i - start);
     }
     return true;
 }

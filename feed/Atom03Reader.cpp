@@ -9,12 +9,24 @@ namespace feed {
 
 namespace {
 
-std::string Content(pugi::xml_node element) {
+// Whether the content is text to show (base64 is not), and whether it
+// carries markup.
+bool Shown(pugi::xml_node element, bool* markup) {
     const std::string mode = xml::Attribute(element, "mode");
-    if (mode == "base64") return std::string();
+    if (mode == "base64") return false;
     const std::string type = xml::Attribute(element, "type");
-    const bool markup = mode == "escaped" || mode == "xml" || type.find("html") != std::string::npos;
-    return xml::TextOf(element, markup);
+    *markup = mode == "escaped" || mode == "xml" || type.find("html") != std::string::npos;
+    return true;
+}
+
+std::string Content(pugi::xml_node element) {
+    bool markup = false;
+    return Shown(element, &markup) ? xml::TextOf(element, markup) : std::string();
+}
+
+std::string_view Content(pugi::xml_node element, FeedTextStore* store) {
+    bool markup = false;
+    return Shown(element, &markup) ? xml::TextOf(element, markup, store) : std::string_view();
 }
 
 class Atom03 : public FeedReader {
@@ -33,17 +45,18 @@ public:
         return atom::Entries(root, xml::NameOf(root).ns);
     }
 
-    FeedItem Item(pugi::xml_node entry, const std::string& baseUrl, bool descriptions) const override {
+    FeedItemTexts Item(pugi::xml_node entry, const std::string& baseUrl, bool descriptions,
+                       FeedTextStore* store) const override {
         const std::string_view ns = xml::NameOf(entry).ns;
-        FeedItem out;
-        out.title = Content(xml::Child(entry, ns, "title"));
+        FeedItemTexts out;
+        out.title = Content(xml::Child(entry, ns, "title"), store);
         if (descriptions || out.title.empty()) {
             pugi::xml_node summary = xml::Child(entry, ns, "summary");
             if (!summary) summary = xml::Child(entry, ns, "content");
-            out.description = Content(summary);
+            out.description = Content(summary, store);
         }
         out.published = FirstDate({xml::Child(entry, ns, "issued"), xml::Child(entry, ns, "modified"), xml::Child(entry, ns, "created")});
-        out.link = atom::AlternateLink(entry, ns, baseUrl);
+        out.link = store->Add(atom::AlternateLink(entry, ns, baseUrl));
         return out;
     }
 };

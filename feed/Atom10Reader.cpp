@@ -8,9 +8,15 @@ namespace feed {
 
 namespace {
 
-std::string TextConstruct(pugi::xml_node element) {
+bool CarriesMarkup(pugi::xml_node element) {
     const std::string type = xml::Attribute(element, "type");
-    return xml::TextOf(element, type == "html" || type == "xhtml" || type == "text/html");
+    return type == "html" || type == "xhtml" || type == "text/html";
+}
+
+std::string TextConstruct(pugi::xml_node element) { return xml::TextOf(element, CarriesMarkup(element)); }
+
+std::string_view TextConstruct(pugi::xml_node element, FeedTextStore* store) {
+    return xml::TextOf(element, CarriesMarkup(element), store);
 }
 
 class Atom10 : public FeedReader {
@@ -29,18 +35,19 @@ public:
         return atom::Entries(root, xml::NameOf(root).ns);
     }
 
-    FeedItem Item(pugi::xml_node entry, const std::string& baseUrl, bool descriptions) const override {
+    FeedItemTexts Item(pugi::xml_node entry, const std::string& baseUrl, bool descriptions,
+                       FeedTextStore* store) const override {
         const std::string_view ns = xml::NameOf(entry).ns;
-        FeedItem out;
-        out.title = TextConstruct(xml::Child(entry, ns, "title"));
+        FeedItemTexts out;
+        out.title = TextConstruct(xml::Child(entry, ns, "title"), store);
         if (descriptions || out.title.empty()) {
             pugi::xml_node summary = xml::Child(entry, ns, "summary");
             if (!summary) summary = xml::Child(entry, ns, "content");
-            out.description = TextConstruct(summary);
+            out.description = TextConstruct(summary, store);
         }
-        out.source = TextConstruct(xml::Child(xml::Child(entry, ns, "source"), ns, "title"));
+        out.source = TextConstruct(xml::Child(xml::Child(entry, ns, "source"), ns, "title"), store);
         out.published = FirstDate({xml::Child(entry, ns, "published"), xml::Child(entry, ns, "updated")});
-        out.link = atom::AlternateLink(entry, ns, baseUrl);
+        out.link = store->Add(atom::AlternateLink(entry, ns, baseUrl));
         return out;
     }
 

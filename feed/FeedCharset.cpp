@@ -42,8 +42,8 @@ std::string ChooseCharset(const char* data, size_t size, const std::string& http
     return "utf-8";
 }
 
-std::string FeedToUtf8(const char* data, size_t size, const std::string& httpCharset,
-                       const std::string& charsetOverride) {
+FeedUtf8 FeedToUtf8(const char* data, size_t size, const std::string& httpCharset, const std::string& charsetOverride) {
+    FeedUtf8 text;
     std::string label = ChooseCharset(data, size, httpCharset, charsetOverride);
     const bool overridden = charset::IsKnownLabel(charsetOverride);
     // A UTF-8 byte order mark under another label is no text either.
@@ -54,16 +54,19 @@ std::string FeedToUtf8(const char* data, size_t size, const std::string& httpCha
     if (charset::IsUtf8Label(label) && !overridden) {
         // Checked and copied in one pass: nearly every feed is UTF-8.
         const size_t bom = StartsWith(std::string_view(data, size), "\xEF\xBB\xBF") ? 3 : 0;
-        std::string utf8;
-        utf8.reserve(size - bom);
-        AdviseLargeBuffer(utf8.data(), utf8.capacity());
-        utf8.resize(size - bom);
-        if (charset::CopyValidUtf8(data + bom, size - bom, utf8.data())) return utf8;
+        std::unique_ptr<char[]> copy(new char[size - bom + 1]);
+        AdviseLargeBuffer(copy.get(), size - bom);
+        if (charset::CopyValidUtf8(data + bom, size - bom, copy.get())) {
+            copy[size - bom] = '\0';  // ended as a std::string's text is
+            text.m_copied = std::move(copy);
+            text.m_size = size - bom;
+            return text;
+        }
         label = "gbk";
     }
-    std::string utf8;
-    charset::DecodeToUtf8(label, data, size, &utf8);
-    return utf8;
+    charset::DecodeToUtf8(label, data, size, &text.m_decoded);
+    text.m_size = text.m_decoded.size();
+    return text;
 }
 
 }  // namespace feed

@@ -233,6 +233,12 @@ ChinaTime ChinaTimeOf(long long seconds) {
 }
 
 std::string FormatChinaTime(long long seconds) {
+    std::string text;
+    AppendChinaTime(seconds, &text);
+    return text;
+}
+
+void AppendChinaTime(long long seconds, std::string* out) {
     const ChinaTime t = ChinaTimeOf(seconds);
     if (t.year >= 0 && t.year <= 9999) {
         // Every item of a page has one: digits by hand, not through printf.
@@ -245,11 +251,12 @@ std::string FormatChinaTime(long long seconds) {
         put(8, t.day, 2);
         put(11, t.hour, 2);
         put(14, t.minute, 2);
-        return std::string(text, sizeof text - 1);
+        out->append(text, sizeof text - 1);
+        return;
     }
     char text[96];
     std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
-    return text;
+    out->append(text);
 }
 
 }  // namespace feed

@@ -25,5 +25,7 @@ ChinaTime ChinaTimeOf(long long seconds);
 
 // "2026-12-13 08:30": the moment in China time.
 std::string FormatChinaTime(long long seconds);
+// The same, appended to *out: a page writes one for each item.
+void AppendChinaTime(long long seconds, std::string* out);
 
 }  // namespace feed

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/Memory.h"
+
 namespace {
 
 struct Entry {
@@ -31,19 +33,23 @@ std::vector<size_t> FirstPerLink(const std::vector<FeedItem>& items, const std::
         uint32_t hash;
         uint32_t item;
     };
-    std::vector<Slot> table(slots, Slot{0, 0});
+    std::vector<Slot> table;
+    table.reserve(slots);
+    AdviseLargeBuffer(table.data(), slots * sizeof(Slot));
+    table.assign(slots, Slot{0, 0});
     const std::hash<std::string_view> hash;
     std::vector<size_t> kept;
     kept.reserve(order.size());
+    AdviseLargeBuffer(kept.data(), kept.capacity() * sizeof(size_t));
     for (const Entry& entry : order) {
-        const std::string& link = items[entry.index].link;
+        const std::string_view link = items[entry.index].link();
         if (!link.empty()) {
             const size_t linkHash = hash(link);
             const auto tag = static_cast<uint32_t>(linkHash ^ (static_cast<uint64_t>(linkHash) >> 32));
             size_t slot = linkHash & (slots - 1);
             bool seen = false;
             for (; table[slot].item != 0; slot = (slot + 1) & (slots - 1))
-                if (table[slot].hash == tag && items[table[slot].item - 1].link == link) {
+                if (table[slot].hash == tag && items[table[slot].item - 1].link() == link) {
                     seen = true;
                     break;
                 }
@@ -90,6 +96,7 @@ std::vector<FeedItem> MergeFeeds(std::vector<std::vector<FeedItem>> feeds) {
     std::vector<FeedItem> all;
     std::vector<Entry> entries;
     entries.reserve(total);
+    AdviseLargeBuffer(entries.data(), entries.capacity() * sizeof(Entry));
     const long long undated = std::numeric_limits<long long>::min();
     for (auto& feed : feeds) {
         std::optional<long long> before;
@@ -97,9 +104,9 @@ std::vector<FeedItem> MergeFeeds(std::vector<std::vector<FeedItem>> feeds) {
         const size_t first = entries.size();
         for (size_t k = 0; k < feed.size(); ++k) {
             const FeedItem& item = feed[k];
-            if (item.published) {
-                before = item.published;
-                if (!firstDate) firstDate = item.published;
+            if (item.published()) {
+                before = item.published();
+                if (!firstDate) firstDate = item.published();
             }
             entries.push_back({before ? *before : undated, first + k});
         }
@@ -114,7 +121,9 @@ std::vector<FeedItem> MergeFeeds(std::vector<std::vector<FeedItem>> feeds) {
         }
         std::vector<FeedItem>().swap(feed);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.date > b.date; });
+    const auto newer = [](const Entry& a, const Entry& b) { return a.date > b.date; };
+    // Most feeds come newest first: their order is the sorted one already.
+    if (!std::is_sorted(entries.begin(), entries.end(), newer)) std::stable_sort(entries.begin(), entries.end(), newer);
     const std::vector<size_t> kept = FirstPerLink(all, entries);
     std::vector<Entry>().swap(entries);
     Arrange(all, kept);

@@ -34,33 +34,34 @@ CString EscapedGbk(const CString& text) {
 // What stands for a missing title: the start of the description (whole
 // characters), else the link.
 std::string StandInTitle(const FeedItem& item) {
-    if (item.description.empty()) return item.link;
+    const std::string_view description = item.description();
+    if (description.empty()) return std::string(item.link());
     const size_t kCharacters = 40;
     size_t end = 0;
-    for (size_t count = 0; end < item.description.size() && count < kCharacters; ++count) {
+    for (size_t count = 0; end < description.size() && count < kCharacters; ++count) {
         ++end;
-        while (end < item.description.size() && (static_cast<unsigned char>(item.description[end]) & 0xC0) == 0x80) ++end;
+        while (end < description.size() && (static_cast<unsigned char>(description[end]) & 0xC0) == 0x80) ++end;
     }
-    return end < item.description.size() ? item.description.substr(0, end) + "..." : item.description;
+    return end < description.size() ? std::string(description.substr(0, end)) + "..." : std::string(description);
 }
 
 void AppendItemMarkup(const FeedItem& item, std::string* out) {
     std::string standIn;
-    const std::string& title = item.title.empty() ? (standIn = StandInTitle(item)) : item.title;
-    if (!item.link.empty()) {
+    const std::string_view title = item.title().empty() ? std::string_view(standIn = StandInTitle(item)) : item.title();
+    if (!item.link().empty()) {
         *out += "<a href=\"";
-        charset::AppendHtmlEscaped(item.link, out);
+        charset::AppendHtmlEscaped(item.link(), out);
         *out += "\" target=\"_blank\">";
         charset::AppendHtmlEscaped(title, out);
         *out += "</a>";
     } else {
         charset::AppendHtmlEscaped(title, out);
     }
-    if (!item.source.empty() || item.published) {
+    if (!item.source().empty() || item.published()) {
         *out += " <font size=\"2\" color=\"gray\">";
-        charset::AppendHtmlEscaped(item.source, out);
-        if (!item.source.empty() && item.published) *out += ' ';
-        if (item.published) *out += feed::FormatChinaTime(*item.published);
+        charset::AppendHtmlEscaped(item.source(), out);
+        if (!item.source().empty() && item.published()) *out += ' ';
+        if (item.published()) feed::AppendChinaTime(*item.published(), out);
         *out += "</font>";
     }
     *out += "<p>\r\n";
@@ -74,7 +75,7 @@ size_t ShownCount(const FeedPageLayout& layout, const std::vector<FeedItem>& ite
 size_t PageEstimate(const FeedPageLayout& layout, const std::vector<FeedItem>& items) {
     size_t estimate = static_cast<size_t>(layout.header.GetLength() + layout.notice.GetLength()) + 256;
     for (size_t k = 0, count = ShownCount(layout, items); k < count; ++k)
-        estimate += items[k].title.size() + items[k].link.size() + items[k].source.size() + 96;
+        estimate += items[k].title().size() + items[k].link().size() + items[k].source().size() + 96;
     return estimate;
 }
 

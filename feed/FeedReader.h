@@ -24,8 +24,10 @@ public:
     // The item elements, in document order.
     virtual std::vector<pugi::xml_node> Items(pugi::xml_node root) const = 0;
     // baseUrl: the feed's address, which relative links resolve against.
-    // Without descriptions, an item with a title has none.
-    virtual FeedItem Item(pugi::xml_node item, const std::string& baseUrl, bool descriptions) const = 0;
+    // Without descriptions, an item with a title has none. The texts are
+    // kept in store.
+    virtual FeedItemTexts Item(pugi::xml_node item, const std::string& baseUrl, bool descriptions,
+                               FeedTextStore* store) const = 0;
 };
 
 const FeedReader& RssReader();     // RSS 0.9x and 2.0

@@ -211,10 +211,11 @@ std::string WithoutMarkup(std::string_view text) {
     return out;
 }
 
-std::string Collapsed(std::string_view text) {
-    // Never longer than text: a run of blanks becomes at most one space.
-    std::string out(text.size(), '\0');
-    char* const begin = out.data();
+namespace {
+
+// Collapsed(text) written to begin, which has room for text.size() bytes:
+// a run of blanks becomes at most one space, so it is never longer.
+size_t CollapseInto(std::string_view text, char* const begin) {
     char* at = begin;
     bool blank = false;
     for (size_t i = 0; i < text.size();) {
@@ -254,23 +255,41 @@ std::string Collapsed(std::string_view text) {
         }
         i += length;
     }
-    out.resize(static_cast<size_t>(at - begin));
+    return static_cast<size_t>(at - begin);
+}
+
+// The text PlainText collapses: raw itself, or *decoded or *bare.
+std::string_view Uncollapsed(std::string_view raw, bool markup, std::string* decoded, std::string* bare) {
+    // Each step only when the text needs it: most titles are plain.
+    std::string_view text = raw;
+    if (text.find('&') != std::string_view::npos) {
+        *decoded = Decoded(text);
+        text = *decoded;
+    }
+    if (markup && text.find('<') != std::string_view::npos) {
+        *bare = WithoutMarkup(text);
+        text = *bare;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string Collapsed(std::string_view text) {
+    std::string out(text.size(), '\0');
+    out.resize(CollapseInto(text, out.data()));
     return out;
 }
 
 std::string PlainText(std::string_view raw, bool markup) {
-    // Each step only when the text needs it: most titles are plain.
     std::string decoded, bare;
-    std::string_view text = raw;
-    if (text.find('&') != std::string_view::npos) {
-        decoded = Decoded(text);
-        text = decoded;
-    }
-    if (markup && text.find('<') != std::string_view::npos) {
-        bare = WithoutMarkup(text);
-        text = bare;
-    }
-    return Collapsed(text);
+    return Collapsed(Uncollapsed(raw, markup, &decoded, &bare));
+}
+
+std::string_view PlainText(std::string_view raw, bool markup, FeedTextStore* store) {
+    std::string decoded, bare;
+    const std::string_view text = Uncollapsed(raw, markup, &decoded, &bare);
+    return store->Commit(CollapseInto(text, store->Reserve(text.size())));
 }
 
 }  // namespace feed

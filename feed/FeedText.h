@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "feed/FeedTextStore.h"
+
 namespace feed {
 
 // Appends raw with each character reference decoded, once, as HTML does:
@@ -27,6 +29,8 @@ std::string Collapsed(std::string_view text);
 // What a feed's text element shows: raw (its text and CDATA as written)
 // decoded once, its markup removed when it carries markup, collapsed.
 std::string PlainText(std::string_view raw, bool markup);
+// The same, written into store.
+std::string_view PlainText(std::string_view raw, bool markup, FeedTextStore* store);
 
 void AppendUtf8(uint32_t codePoint, std::string* out);
 

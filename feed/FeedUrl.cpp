@@ -1,6 +1,6 @@
 #include "feed/FeedUrl.h"
 
-#include <algorithm>
+#include <array>
 
 namespace feed {
 
@@ -111,6 +111,17 @@ std::string Joined(const Parts& parts) {
     return parts.scheme + parts.authority + (parts.path.empty() ? "/" : parts.path) + parts.rest;
 }
 
+// What IsPlainAbsolute makes of each byte: most only need a look.
+enum ByteKind : unsigned char { kOrdinary, kUnfit, kMark };
+
+constexpr auto kByteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (int c = 0; c < 256; ++c)
+        if (c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' || c == '`') kinds[c] = kUnfit;
+    for (const char c : {'/', '?', '#', '.'}) kinds[static_cast<unsigned char>(c)] = kMark;
+    return kinds;
+}();
+
 // Whether reference is already what resolving it gives: a lower-case
 // http(s) address with a host and a path, nothing to trim, encode or
 // remove ("." segments). Most feed links are.
@@ -122,16 +133,33 @@ bool IsPlainAbsolute(std::string_view reference) {
         at = 8;
     else
         return false;
-    for (const char c : reference) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7F || byte == '"' || byte == '<' || byte == '>' || byte == '\\' || byte == '`')
-            return false;
+    if (at >= reference.size() || reference[at] == '@' || reference[at] == ':') return false;
+    // One pass: every byte one an address holds as it is; the path starts
+    // with the first of "/?#" after the scheme, which must be a '/' after a
+    // host, and ends at the first of "?#" after it; no "/." within it.
+    const size_t npos = std::string_view::npos;
+    size_t pathStart = npos;
+    bool inPath = false;
+    for (size_t i = 0; i < reference.size(); ++i) {
+        const char c = reference[i];
+        const unsigned char kind = kByteKinds[static_cast<unsigned char>(c)];
+        if (kind == kOrdinary) continue;
+        if (kind == kUnfit) return false;
+        if (i < at) continue;
+        if (pathStart == npos) {
+            if (c == '/' || c == '?' || c == '#') {
+                if (c != '/' || i == at) return false;
+                pathStart = i;
+                inPath = true;
+            }
+        } else if (inPath) {
+            if (c == '?' || c == '#')
+                inPath = false;
+            else if (c == '.' && reference[i - 1] == '/')
+                return false;
+        }
     }
-    const size_t pathStart = reference.find_first_of("/?#", at);
-    if (pathStart == std::string_view::npos || pathStart == at || reference[pathStart] != '/') return false;
-    if (reference[at] == '@' || reference[at] == ':') return false;
-    const size_t restStart = std::min(reference.find_first_of("?#", pathStart), reference.size());
-    return reference.substr(pathStart, restStart - pathStart).find("/.") == std::string_view::npos;
+    return pathStart != npos;
 }
 
 }  // namespace

@@ -31,21 +31,23 @@ public:
         return items;
     }
 
-    FeedItem Item(pugi::xml_node item, const std::string& baseUrl, bool descriptions) const override {
+    FeedItemTexts Item(pugi::xml_node item, const std::string& baseUrl, bool descriptions,
+                       FeedTextStore* store) const override {
         const std::string_view ns = xml::NameOf(item).ns;
-        FeedItem out;
-        out.title = xml::TextOf(xml::Child(item, ns, "title"), true);
+        FeedItemTexts out;
+        out.title = xml::TextOf(xml::Child(item, ns, "title"), true, store);
         if (descriptions || out.title.empty()) {
             pugi::xml_node description = xml::Child(item, ns, "description");
             if (!description) description = xml::Child(item, xml::kContent, "encoded");
-            out.description = xml::TextOf(description, true);
+            out.description = xml::TextOf(description, true, store);
         }
-        out.source = xml::TextOf(xml::Child(item, xml::kDublinCore, "source"), true);
+        out.source = xml::TextOf(xml::Child(item, xml::kDublinCore, "source"), true, store);
         out.published = FirstDate({xml::Child(item, xml::kDublinCore, "date")});
         std::string scratch, baseScratch;
         const std::string& base = xml::BaseOf(item, baseUrl, &baseScratch);
-        out.link = ResolveLink(base, xml::DecodedText(xml::Child(item, ns, "link"), &scratch));
-        if (out.link.empty()) out.link = ResolveLink(base, xml::Attribute(item, "rdf:about"));
+        std::string link = ResolveLink(base, xml::DecodedText(xml::Child(item, ns, "link"), &scratch));
+        if (link.empty()) link = ResolveLink(base, xml::Attribute(item, "rdf:about"));
+        out.link = store->Add(link);
         return out;
     }
 

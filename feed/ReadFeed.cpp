@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <memory>
 #include <string_view>
 
 #include "base/Charset.h"
@@ -26,12 +27,12 @@ constexpr const feed::FeedReader& (*kReaders[])() = {
 
 // Whether the last item of a broken document ended before the fault: its
 // end tag lies between its start and the place the parser stopped.
-bool EndedBeforeFault(const std::string& text, pugi::xml_node item, ptrdiff_t fault) {
+bool EndedBeforeFault(std::string_view text, pugi::xml_node item, ptrdiff_t fault) {
     if (item.next_sibling()) return true;
     const ptrdiff_t start = item.offset_debug();
     if (start < 0 || fault <= start || static_cast<size_t>(fault) > text.size()) return false;
     const std::string endTag = std::string("</") + item.name();
-    const size_t found = std::string_view(text).substr(0, static_cast<size_t>(fault)).find(endTag, static_cast<size_t>(start));
+    const size_t found = text.substr(0, static_cast<size_t>(fault)).find(endTag, static_cast<size_t>(start));
     return found != std::string_view::npos;
 }
 
@@ -43,7 +44,8 @@ Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
     if (!data || size == 0) return feed;
     // Parsed in place: the document's names and texts point into this
     // buffer, which therefore outlives it.
-    std::string text = feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride);
+    feed::FeedUtf8 text = feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride);
+    const bool checked = text.checked();
     feed::XmlPages pages;
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
@@ -62,24 +64,31 @@ Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
     const bool whole = parsed.status == pugi::status_ok;
     // The parser wrote into the buffer (ends of names and texts); a broken
     // document, the rare case, is decoded again for the search.
-    if (!whole && !items.empty() &&
-        !EndedBeforeFault(feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride), items.back(),
-                          parsed.offset))
-        items.pop_back();
+    if (!whole && !items.empty()) {
+        feed::FeedUtf8 again = feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride);
+        if (!EndedBeforeFault(std::string_view(again.data(), again.size()), items.back(), parsed.offset))
+            items.pop_back();
+    }
     feed.items.reserve(items.size());
     AdviseLargeBuffer(feed.items.data(), feed.items.capacity() * sizeof(FeedItem));
+    const auto store = std::make_shared<FeedTextStore>();
     for (const pugi::xml_node item : items) {
-        FeedItem read = reader->Item(item, options.baseUrl, options.descriptions);
+        FeedItemTexts read = reader->Item(item, options.baseUrl, options.descriptions, store.get());
         if (read.title.empty() && read.link.empty() && read.description.empty()) continue;
         // The text of a node the document broke off in may end inside a
-        // character: what is kept is well-formed, the rest U+FFFD.
-        for (std::string* text : {&read.title, &read.link, &read.description, &read.source}) {
-            std::string repaired;
-            if (!charset::IsValidUtf8(text->data(), text->size()) &&
-                charset::DecodeToUtf8("utf-8", text->data(), text->size(), &repaired))
-                text->swap(repaired);
+        // character: what is kept is well-formed, the rest U+FFFD. A whole
+        // document checked as UTF-8 gives well-formed texts only: they are
+        // cut from it at ASCII bytes, references decoded and blanks
+        // collapsed by whole characters.
+        if (!whole || !checked) {
+            for (std::string_view* text : {&read.title, &read.link, &read.description, &read.source}) {
+                std::string repaired;
+                if (!charset::IsValidUtf8(text->data(), text->size()) &&
+                    charset::DecodeToUtf8("utf-8", text->data(), text->size(), &repaired))
+                    *text = store->Add(repaired);
+            }
         }
-        feed.items.push_back(std::move(read));
+        feed.items.emplace_back(read, store);
     }
     if (whole)
         feed.status = feed.items.empty() ? FeedStatus::Empty : FeedStatus::Complete;

@@ -8,6 +8,48 @@ namespace feed {
 
 namespace {
 
+// The elements of an item that are read, found in one pass over its
+// children: the first of each, as Unprefixed and Child would find it.
+enum Element { kTitle, kDescription, kEncoded, kSource, kPubDate, kDcDate, kLink, kGuid, kElements };
+
+struct ElementName {
+    Element element;
+    std::string_view ns;  // empty: the name without a prefix, whatever the namespace
+    std::string_view local;
+};
+
+constexpr ElementName kElementNames[] = {
+    {kTitle, {}, "title"},
+    {kDescription, {}, "description"},
+    {kEncoded, xml::kContent, "encoded"},
+    {kSource, {}, "source"},
+    {kPubDate, {}, "pubDate"},
+    {kDcDate, xml::kDublinCore, "date"},
+    {kLink, {}, "link"},
+    {kGuid, {}, "guid"},
+};
+
+struct ItemElements {
+    pugi::xml_node of[kElements];
+};
+
+ItemElements ElementsOf(pugi::xml_node item) {
+    ItemElements found;
+    for (pugi::xml_node child = item.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        const std::string_view qualified = child.name();
+        const size_t colon = qualified.find(':');
+        const std::string_view local = colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+        for (const ElementName& name : kElementNames) {
+            pugi::xml_node& slot = found.of[name.element];
+            if (slot) continue;
+            if (name.ns.empty() ? qualified == name.local : local == name.local && xml::NameOf(child).ns == name.ns)
+                slot = child;
+        }
+    }
+    return found;
+}
+
 class Rss : public FeedReader {
 public:
     bool Reads(pugi::xml_node root) const override {
@@ -23,28 +65,32 @@ public:
         // Some 0.9x feeds put items beside the channel.
         for (const pugi::xml_node parent : {Channel(root), root})
             for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
-                if (child.type() == pugi::node_element && std::string_view(child.name()) == "item") items.push_back(child);
+                if (child.type() == pugi::node_element && xml::NameIs(child, "item")) items.push_back(child);
         return items;
     }
 
-    FeedItem Item(pugi::xml_node item, const std::string& baseUrl, bool descriptions) const override {
-        FeedItem out;
-        out.title = xml::TextOf(xml::Unprefixed(item, "title"), true);
+    FeedItemTexts Item(pugi::xml_node item, const std::string& baseUrl, bool descriptions,
+                       FeedTextStore* store) const override {
+        const ItemElements elements = ElementsOf(item);
+        const auto element = [&elements](Element which) { return elements.of[which]; };
+        FeedItemTexts out;
+        out.title = xml::TextOf(element(kTitle), true, store);
         if (descriptions || out.title.empty()) {
-            pugi::xml_node description = xml::Unprefixed(item, "description");
-            if (!description) description = xml::Child(item, xml::kContent, "encoded");
-            out.description = xml::TextOf(description, true);
+            pugi::xml_node description = element(kDescription);
+            if (!description) description = element(kEncoded);
+            out.description = xml::TextOf(description, true, store);
         }
-        out.source = xml::TextOf(xml::Unprefixed(item, "source"), true);
-        out.published = FirstDate({xml::Unprefixed(item, "pubDate"), xml::Child(item, xml::kDublinCore, "date")});
+        out.source = xml::TextOf(element(kSource), true, store);
+        out.published = FirstDate({element(kPubDate), element(kDcDate)});
         std::string scratch, baseScratch;
         const std::string& base = xml::BaseOf(item, baseUrl, &baseScratch);
-        out.link = ResolveLink(base, xml::DecodedText(xml::Unprefixed(item, "link"), &scratch));
-        if (out.link.empty()) {
-            const pugi::xml_node guid = xml::Unprefixed(item, "guid");
+        std::string link = ResolveLink(base, xml::DecodedText(element(kLink), &scratch));
+        if (link.empty()) {
+            const pugi::xml_node guid = element(kGuid);
             if (guid && xml::Attribute(guid, "isPermaLink") != "false")
-                out.link = ResolveLink(base, xml::DecodedText(guid, &scratch));
+                link = ResolveLink(base, xml::DecodedText(guid, &scratch));
         }
+        out.link = store->Add(link);
         return out;
     }
 

@@ -65,7 +65,7 @@ pugi::xml_node Child(pugi::xml_node parent, std::string_view ns, std::string_vie
 
 pugi::xml_node Unprefixed(pugi::xml_node parent, std::string_view local) {
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element && local == child.name()) return child;
+        if (child.type() == pugi::node_element && NameIs(child, local)) return child;
     return pugi::xml_node();
 }
 
@@ -85,6 +85,11 @@ std::string_view RawText(pugi::xml_node element, std::string* scratch) {
 std::string TextOf(pugi::xml_node element, bool markup) {
     std::string scratch;
     return PlainText(RawText(element, &scratch), markup);
+}
+
+std::string_view TextOf(pugi::xml_node element, bool markup, FeedTextStore* store) {
+    std::string scratch;
+    return PlainText(RawText(element, &scratch), markup, store);
 }
 
 std::string_view DecodedText(pugi::xml_node element, std::string* scratch) {

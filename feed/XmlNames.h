@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "feed/FeedTextStore.h"
+
 namespace feed::xml {
 
 constexpr std::string_view kAtom10 = "http://www.w3.org/2005/Atom";
@@ -29,6 +31,15 @@ Name NameOf(pugi::xml_node element);
 // The first child element with that namespace and local name, or none.
 pugi::xml_node Child(pugi::xml_node parent, std::string_view ns, std::string_view local);
 
+// Whether the element's name is local, without measuring the name first: a
+// short loop, stopped by the name's end (local holds no zero byte).
+inline bool NameIs(pugi::xml_node element, std::string_view local) {
+    const char* const name = element.name();
+    for (size_t k = 0; k < local.size(); ++k)
+        if (name[k] != local[k]) return false;
+    return name[local.size()] == '\0';
+}
+
 // The first child element named local without a prefix, whatever the
 // default namespace: RSS 2.0's own elements.
 pugi::xml_node Unprefixed(pugi::xml_node parent, std::string_view local);
@@ -41,6 +52,7 @@ std::string_view RawText(pugi::xml_node element, std::string* scratch);
 
 // What a text element shows: PlainText of its raw text.
 std::string TextOf(pugi::xml_node element, bool markup);
+std::string_view TextOf(pugi::xml_node element, bool markup, FeedTextStore* store);
 
 // The raw text with references decoded (links, dates), a view of the
 // document or of *scratch.

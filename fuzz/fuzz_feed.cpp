@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "base/Charset.h"
 #include "feed/FeedMerge.h"
@@ -31,9 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool hasItems = !feed.items.empty();
     if (hasItems != (feed.status == FeedStatus::Complete || feed.status == FeedStatus::Partial)) std::abort();
     for (const FeedItem& item : feed.items) {
-        if (!item.link.empty() && !StartsWith(item.link, "http://") && !StartsWith(item.link, "https://")) std::abort();
-        for (const std::string* text : {&item.title, &item.link, &item.description, &item.source})
-            if (!charset::IsValidUtf8(text->data(), text->size())) std::abort();
+        const std::string link(item.link());
+        if (!link.empty() && !StartsWith(link, "http://") && !StartsWith(link, "https://")) std::abort();
+        for (const std::string_view text : {item.title(), item.link(), item.description(), item.source()})
+            if (!charset::IsValidUtf8(text.data(), text.size())) std::abort();
     }
     FeedPageLayout layout;
     layout.header = "<p>h</p>";

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -136,7 +137,7 @@ bool WritePage(const ViewContext& context, const char* fileName, const FeedPageL
 
 CString NoHitsNotice(const CString& keyword) { return "没有找到与“" + keyword + "”有关的新闻。"; }
 
-bool Contains(const std::string& text, const std::string& keyword) { return text.find(keyword) != std::string::npos; }
+bool Contains(std::string_view text, const std::string& keyword) { return text.find(keyword) != std::string_view::npos; }
 
 }  // namespace
 
@@ -194,7 +195,7 @@ ViewResult CacheSearchView(const ViewContext& context, const CString& keyword) {
                 Feed feed = ReadDocument(*section, document.body, document.charset, url, true);
                 std::vector<FeedItem> hits;
                 for (FeedItem& item : feed.items)
-                    if (Contains(item.title, wanted) || Contains(item.description, wanted)) hits.push_back(std::move(item));
+                    if (Contains(item.title(), wanted) || Contains(item.description(), wanted)) hits.push_back(std::move(item));
                 found.push_back(std::move(hits));
             }
         }
@@ -245,7 +246,7 @@ ViewResult HotKeySourceView(const ViewContext& context, const SourceSection& sec
             if (!source.fetched.ok) continue;
             const CString problem = FeedProblemMessage(source.feed.status, CString(url.c_str()));
             if (!problem.IsEmpty()) result.messages.push_back(problem);
-            for (const FeedItem& item : source.feed.items) keywords.push_back(HotKeyword{item.title, item.link});
+            for (const FeedItem& item : source.feed.items) keywords.push_back(HotKeyword{std::string(item.title()), std::string(item.link())});
         }
         read = true;
     }

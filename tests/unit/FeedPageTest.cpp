@@ -23,17 +23,12 @@ namespace {
 
 FeedItem Item(const std::string& title, const std::string& link, std::optional<long long> published = std::nullopt,
               const std::string& source = "") {
-    FeedItem item;
-    item.title = title;
-    item.link = link;
-    item.published = published;
-    item.source = source;
-    return item;
+    return FeedItem(FeedItemTexts{title, link, "", source, published});
 }
 
 std::vector<std::string> Titles(const std::vector<FeedItem>& items) {
     std::vector<std::string> titles;
-    for (const FeedItem& item : items) titles.push_back(item.title);
+    for (const FeedItem& item : items) titles.emplace_back(item.title());
     return titles;
 }
 
@@ -103,7 +98,7 @@ TEST(FeedMerge, ManyItemsMatchSortingThenDroppingRepeatedLinks) {
         expected.push_back(item.title + " " + item.link);
     }
     std::vector<std::string> merged;
-    for (const FeedItem& item : MergeFeeds(feeds)) merged.push_back(item.title + " " + item.link);
+    for (const FeedItem& item : MergeFeeds(feeds)) merged.push_back(std::string(item.title()) + " " + std::string(item.link()));
     EXPECT_EQ(merged, expected);
 }
 

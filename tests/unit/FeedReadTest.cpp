@@ -1,10 +1,13 @@
 // Feed documents of each format and fault, read from small fixtures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "feed/FeedMerge.h"
 #include "feed/ReadFeed.h"
 
 namespace {
@@ -60,8 +63,8 @@ TEST(FeedRead, FormatsAndFaults) {
         ASSERT_EQ(feed.items.size(), c.items);
         EXPECT_EQ(feed.title, c.feedTitle);
         if (c.items == 0) continue;
-        EXPECT_EQ(feed.items[0].title, c.firstTitle);
-        EXPECT_EQ(feed.items[0].link, c.firstLink);
+        EXPECT_EQ(feed.items[0].title(), c.firstTitle);
+        EXPECT_EQ(feed.items[0].link(), c.firstLink);
     }
 }
 
@@ -69,56 +72,56 @@ TEST(FeedRead, RssEntitiesMarkupAndLinks) {
     const Feed feed = ReadFixture("rss2.xml");
     ASSERT_EQ(feed.items.size(), 4u);
     // CDATA markup: tags, img and script gone; &nbsp; a blank.
-    EXPECT_EQ(feed.items[0].description, u8"第一段 文字 结束");
-    EXPECT_EQ(feed.items[0].source, u8"新华社");
-    EXPECT_EQ(feed.items[0].published, 1537252690);
+    EXPECT_EQ(feed.items[0].description(), u8"第一段 文字 结束");
+    EXPECT_EQ(feed.items[0].source(), u8"新华社");
+    EXPECT_EQ(feed.items[0].published(), 1537252690);
     // A bare & stays, named entities decode; escaped markup with style and
     // iframe goes; a relative link resolves against the feed's address.
-    EXPECT_EQ(feed.items[1].title, u8"Tom & Jerry & friends “引号”…");
-    EXPECT_EQ(feed.items[1].description, u8"粗体 正文");
-    EXPECT_EQ(feed.items[1].link, "http://news.example.cn/a/2.html");
-    EXPECT_EQ(feed.items[1].published, 1537250400);
+    EXPECT_EQ(feed.items[1].title(), u8"Tom & Jerry & friends “引号”…");
+    EXPECT_EQ(feed.items[1].description(), u8"粗体 正文");
+    EXPECT_EQ(feed.items[1].link(), "http://news.example.cn/a/2.html");
+    EXPECT_EQ(feed.items[1].published(), 1537250400);
     // Escaped twice: shown as what was escaped once more. javascript: is
     // dropped and the permalink guid stands in.
-    EXPECT_EQ(feed.items[2].title, "AT&amp;T &lt;b&gt; twice");
-    EXPECT_EQ(feed.items[2].link, "http://news.example.cn/a/3.html");
-    EXPECT_FALSE(feed.items[2].published);
+    EXPECT_EQ(feed.items[2].title(), "AT&amp;T &lt;b&gt; twice");
+    EXPECT_EQ(feed.items[2].link(), "http://news.example.cn/a/3.html");
+    EXPECT_FALSE(feed.items[2].published());
     // file: dropped, a guid that is no permalink is no link; CDATA script gone.
-    EXPECT_EQ(feed.items[3].title, u8"No link at all · end");
-    EXPECT_EQ(feed.items[3].link, "");
-    EXPECT_FALSE(feed.items[3].published);
+    EXPECT_EQ(feed.items[3].title(), u8"No link at all · end");
+    EXPECT_EQ(feed.items[3].link(), "");
+    EXPECT_FALSE(feed.items[3].published());
 }
 
 TEST(FeedRead, AtomTextConstructsBaseAndDates) {
     const Feed feed = ReadFixture("atom10.xml");
     ASSERT_EQ(feed.items.size(), 2u);
-    EXPECT_EQ(feed.items[0].description, u8"摘要粗");
-    EXPECT_EQ(feed.items[0].source, u8"来源博客");
-    EXPECT_EQ(feed.items[0].published, 1537252690);  // published wins over updated
+    EXPECT_EQ(feed.items[0].description(), u8"摘要粗");
+    EXPECT_EQ(feed.items[0].source(), u8"来源博客");
+    EXPECT_EQ(feed.items[0].published(), 1537252690);  // published wins over updated
     // type="text": a decoded '<' is text, not markup.
-    EXPECT_EQ(feed.items[1].title, "a <b> is text");
-    EXPECT_EQ(feed.items[1].link, "http://other.example.org/x.html?a=1&b=2");
-    EXPECT_EQ(feed.items[1].published, 1537178400);
+    EXPECT_EQ(feed.items[1].title(), "a <b> is text");
+    EXPECT_EQ(feed.items[1].link(), "http://other.example.org/x.html?a=1&b=2");
+    EXPECT_EQ(feed.items[1].published(), 1537178400);
 
     const Feed old = ReadFixture("atom03.xml");
     ASSERT_EQ(old.items.size(), 1u);
-    EXPECT_EQ(old.items[0].published, 1083845289);
-    EXPECT_EQ(old.items[0].description, "");  // base64 content is not shown
+    EXPECT_EQ(old.items[0].published(), 1083845289);
+    EXPECT_EQ(old.items[0].description(), "");  // base64 content is not shown
 }
 
 TEST(FeedRead, RdfLinksAndChinaDates) {
     const Feed feed = ReadFixture("rdf.xml");
     ASSERT_EQ(feed.items.size(), 2u);
-    EXPECT_EQ(feed.items[0].published, 1117267536);       // 2005-05-28 16:05:36 +08:00
-    EXPECT_EQ(feed.items[1].link, "http://rdf.example.net/about/2");  // rdf:about stands in
-    EXPECT_EQ(feed.items[1].published, 1537200000);       // 2018-09-18 00:00 +08:00
+    EXPECT_EQ(feed.items[0].published(), 1117267536);       // 2005-05-28 16:05:36 +08:00
+    EXPECT_EQ(feed.items[1].link(), "http://rdf.example.net/about/2");  // rdf:about stands in
+    EXPECT_EQ(feed.items[1].published(), 1537200000);       // 2018-09-18 00:00 +08:00
 }
 
 TEST(FeedRead, DoctypeEntitiesAreNeverExpandedOrFetched) {
     const Feed feed = ReadFixture("doctype.xml");
     ASSERT_EQ(feed.items.size(), 1u);
-    EXPECT_EQ(feed.items[0].title, "&lol3;");
-    EXPECT_EQ(feed.items[0].description, "&xxe;");
+    EXPECT_EQ(feed.items[0].title(), "&lol3;");
+    EXPECT_EQ(feed.items[0].description(), "&xxe;");
 }
 
 TEST(FeedRead, CharsetChoice) {
@@ -128,20 +131,20 @@ TEST(FeedRead, CharsetChoice) {
     options.charsetOverride = "big5";
     Feed feed = Read(gbk, options);
     ASSERT_EQ(feed.items.size(), 1u);
-    EXPECT_NE(feed.items[0].title, u8"朱镕基 喆");
+    EXPECT_NE(feed.items[0].title(), u8"朱镕基 喆");
     // The HTTP charset wins over the declaration.
     options = FeedReadOptions();
     options.httpCharset = "GBK";
-    EXPECT_EQ(Read(gbk, options).items.at(0).title, u8"朱镕基 喆");
+    EXPECT_EQ(Read(gbk, options).items.at(0).title(), u8"朱镕基 喆");
     // An unknown label counts as none.
     options.httpCharset = "x-no-such-set";
-    EXPECT_EQ(Read(gbk, options).items.at(0).title, u8"朱镕基 喆");
+    EXPECT_EQ(Read(gbk, options).items.at(0).title(), u8"朱镕基 喆");
     // A UTF-8 override is obeyed even for GBK bytes: replacement characters.
     options = FeedReadOptions();
     options.charsetOverride = "utf-8";
     feed = Read(gbk, options);
     ASSERT_EQ(feed.items.size(), 1u);
-    EXPECT_NE(feed.items[0].title.find(u8"\uFFFD"), std::string::npos);
+    EXPECT_NE(feed.items[0].title().find(u8"\uFFFD"), std::string::npos);
 }
 
 TEST(FeedRead, BrokenDocuments) {
@@ -194,8 +197,8 @@ TEST(FeedRead, TextBesideChildElements) {
         const Feed feed = Read(std::string("<rss version=\"2.0\"><channel><item><title>") + c.title +
                                "</title><description>" + c.title + "</description></item></channel></rss>");
         ASSERT_EQ(feed.items.size(), 1u);
-        EXPECT_EQ(feed.items[0].title, c.shown);
-        EXPECT_EQ(feed.items[0].description, c.shown);
+        EXPECT_EQ(feed.items[0].title(), c.shown);
+        EXPECT_EQ(feed.items[0].description(), c.shown);
     }
 }
 
@@ -213,9 +216,9 @@ TEST(FeedRead, DescriptionsOnlyWhereNoTitle) {
         EXPECT_EQ(titled.status, all.status);
         ASSERT_EQ(titled.items.size(), all.items.size());
         for (size_t k = 0; k < all.items.size(); ++k) {
-            EXPECT_EQ(titled.items[k].title, all.items[k].title);
-            EXPECT_EQ(titled.items[k].link, all.items[k].link);
-            EXPECT_EQ(titled.items[k].description, all.items[k].title.empty() ? all.items[k].description : "");
+            EXPECT_EQ(titled.items[k].title(), all.items[k].title());
+            EXPECT_EQ(titled.items[k].link(), all.items[k].link());
+            EXPECT_EQ(titled.items[k].description(), all.items[k].title().empty() ? all.items[k].description() : "");
         }
     }
     const std::string untitled =
@@ -225,8 +228,8 @@ TEST(FeedRead, DescriptionsOnlyWhereNoTitle) {
     options.descriptions = false;
     const Feed feed = Read(untitled, options);
     ASSERT_EQ(feed.items.size(), 2u);
-    EXPECT_EQ(feed.items[0].description, "only words");
-    EXPECT_EQ(feed.items[1].description, "");
+    EXPECT_EQ(feed.items[0].description(), "only words");
+    EXPECT_EQ(feed.items[1].description(), "");
 }
 
 // A document whose parse takes many of the parser's memory blocks, twice
@@ -242,9 +245,31 @@ TEST(FeedRead, LargeDocumentsReadWhole) {
         const Feed feed = Read(text);
         EXPECT_EQ(feed.status, FeedStatus::Complete);
         ASSERT_EQ(feed.items.size(), static_cast<size_t>(kItems));
-        EXPECT_EQ(feed.items.front().title, u8"第0");
-        EXPECT_EQ(feed.items.back().title, std::string(u8"第") + std::to_string(kItems - 1));
-        EXPECT_EQ(feed.items.back().link, "http://x.example/" + std::to_string(kItems - 1));
-        EXPECT_TRUE(feed.items.back().published.has_value());
+        EXPECT_EQ(feed.items.front().title(), u8"第0");
+        EXPECT_EQ(feed.items.back().title(), std::string(u8"第") + std::to_string(kItems - 1));
+        EXPECT_EQ(feed.items.back().link(), "http://x.example/" + std::to_string(kItems - 1));
+        EXPECT_TRUE(feed.items.back().published().has_value());
     }
+}
+
+// Items outlive the feed they were read from, moved or copied into other
+// lists and merged with another feed's items.
+TEST(FeedRead, ItemsOutliveTheirFeed) {
+    std::vector<std::vector<FeedItem>> lists;
+    std::vector<FeedItem> copies;
+    for (const char* file : {"rss2.xml", "atom10.xml"}) {
+        Feed feed = ReadFixture(file);
+        ASSERT_FALSE(feed.items.empty());
+        copies.push_back(feed.items.front());
+        lists.push_back(std::move(feed.items));
+    }
+    const std::vector<FeedItem> merged = MergeFeeds(std::move(lists));
+    std::vector<std::string> titles;
+    for (const FeedItem& item : merged) titles.emplace_back(item.title());
+    EXPECT_NE(std::find(titles.begin(), titles.end(), u8"CDATA 标题 — 一"), titles.end());
+    EXPECT_NE(std::find(titles.begin(), titles.end(), u8"强调 标题"), titles.end());
+    EXPECT_EQ(copies[0].title(), u8"CDATA 标题 — 一");
+    EXPECT_EQ(copies[0].link(), "http://news.example.cn/a/1.html");
+    EXPECT_EQ(copies[1].title(), u8"强调 标题");
+    EXPECT_EQ(copies[1].link(), "http://blog.example.org/2018/posts/1.html");
 }

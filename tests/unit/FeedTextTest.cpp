@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "feed/FeedDate.h"
 #include "feed/FeedText.h"
+#include "feed/FeedTextStore.h"
 #include "feed/FeedUrl.h"
 
 TEST(FeedText, PlainText) {
@@ -33,10 +36,31 @@ TEST(FeedText, PlainText) {
         {"  a \t\r\n b\xC2\xA0\xC2\xA0" "c\xE3\x80\x80 ", false, "a b c"},
         {"a\x01\x1F" "b\xC2\x85" "c", false, "abc"},
     };
+    // All the texts in one store, each read back after the rest were added.
+    FeedTextStore store;
+    std::vector<std::string_view> stored;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.raw);
         EXPECT_EQ(feed::PlainText(c.raw, c.markup), c.text);
+        stored.push_back(feed::PlainText(c.raw, c.markup, &store));
     }
+    for (size_t k = 0; k < stored.size(); ++k) EXPECT_EQ(stored[k], cases[k].text) << cases[k].raw;
+}
+
+// Texts small and larger than a block, added until the store has taken
+// many blocks: every view still holds its text.
+TEST(FeedText, StoreKeepsEveryTextInPlace) {
+    FeedTextStore store;
+    std::vector<std::string> texts;
+    std::vector<std::string_view> views;
+    for (size_t k = 0; k < 4000; ++k) {
+        const size_t length = k % 500 == 499 ? 100000 + k : k % 97;
+        texts.push_back(std::string(length, static_cast<char>('a' + k % 26)) + std::to_string(k));
+        views.push_back(store.Add(texts.back()));
+    }
+    views.push_back(store.Add(""));
+    texts.push_back("");
+    for (size_t k = 0; k < texts.size(); ++k) ASSERT_EQ(views[k], texts[k]) << k;
 }
 
 TEST(FeedText, ResolveLink) {

@@ -56,6 +56,6 @@ TEST(WinFeedCharset, GbkFeedRead) {
     const Feed read = ReadFeed(feed.data(), feed.size(), options);
     ASSERT_EQ(read.status, FeedStatus::Complete);
     ASSERT_EQ(read.items.size(), 1u);
-    EXPECT_EQ(read.items[0].title, u8"朱镕基");
-    EXPECT_EQ(read.items[0].link, "http://feed.example/a.html");
+    EXPECT_EQ(read.items[0].title(), u8"朱镕基");
+    EXPECT_EQ(read.items[0].link(), "http://feed.example/a.html");
 }

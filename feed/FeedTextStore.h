@@ -1,0 +1,32 @@
+// The texts of a feed's items, kept in a few large blocks: a feed of a
+// hundred thousand items would otherwise take several allocations per item,
+// each touching fresh memory and each freed again one by one. Blocks never
+// move, so a view it gave stays valid as long as the store lives.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class FeedTextStore {
+public:
+    FeedTextStore() = default;
+    FeedTextStore(const FeedTextStore&) = delete;
+    FeedTextStore& operator=(const FeedTextStore&) = delete;
+
+    // A copy of text that lives as long as the store.
+    std::string_view Add(std::string_view text);
+
+    // Room for up to size bytes, then the view of the first used of them:
+    // a text written straight into the store, when only its longest length
+    // is known beforehand. Nothing else is added between the two calls.
+    char* Reserve(size_t size);
+    std::string_view Commit(size_t used);
+
+private:
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_at = nullptr;
+    size_t m_left = 0;
+    size_t m_nextSize = 16 * 1024;
+};
