@@ -50,11 +50,7 @@ public:
         const std::string_view ns = xml::NameOf(entry).ns;
         FeedItemTexts out;
         out.title = Content(xml::Child(entry, ns, "title"), store);
-        if (descriptions || out.title.empty()) {
-            pugi::xml_node summary = xml::Child(entry, ns, "summary");
-            if (!summary) summary = xml::Child(entry, ns, "content");
-            out.description = Content(summary, store);
-        }
+        if (descriptions || out.title.empty()) out.description = Content(atom::SummaryOrContent(entry, ns), store);
         out.published = FirstDate({xml::Child(entry, ns, "issued"), xml::Child(entry, ns, "modified"), xml::Child(entry, ns, "created")});
         out.link = store->Add(atom::AlternateLink(entry, ns, baseUrl));
         return out;

@@ -40,11 +40,7 @@ public:
         const std::string_view ns = xml::NameOf(entry).ns;
         FeedItemTexts out;
         out.title = TextConstruct(xml::Child(entry, ns, "title"), store);
-        if (descriptions || out.title.empty()) {
-            pugi::xml_node summary = xml::Child(entry, ns, "summary");
-            if (!summary) summary = xml::Child(entry, ns, "content");
-            out.description = TextConstruct(summary, store);
-        }
+        if (descriptions || out.title.empty()) out.description = TextConstruct(atom::SummaryOrContent(entry, ns), store);
         out.source = TextConstruct(xml::Child(xml::Child(entry, ns, "source"), ns, "title"), store);
         out.published = FirstDate({xml::Child(entry, ns, "published"), xml::Child(entry, ns, "updated")});
         out.link = store->Add(atom::AlternateLink(entry, ns, baseUrl));

@@ -29,4 +29,9 @@ std::string AlternateLink(pugi::xml_node entry, std::string_view ns, const std::
     return std::string();
 }
 
+pugi::xml_node SummaryOrContent(pugi::xml_node entry, std::string_view ns) {
+    const pugi::xml_node summary = xml::Child(entry, ns, "summary");
+    return summary ? summary : xml::Child(entry, ns, "content");
+}
+
 }  // namespace feed::atom

@@ -12,6 +12,9 @@ namespace feed::atom {
 // The entry elements of the feed root in namespace ns.
 std::vector<pugi::xml_node> Entries(pugi::xml_node root, std::string_view ns);
 
+// The entry's summary, or its content where it has none.
+pugi::xml_node SummaryOrContent(pugi::xml_node entry, std::string_view ns);
+
 // The entry's link: the first <link> with rel="alternate" or no rel whose
 // href resolves to an http(s) address, against xml:base and baseUrl.
 std::string AlternateLink(pugi::xml_node entry, std::string_view ns, const std::string& baseUrl);

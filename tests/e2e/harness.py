@@ -706,6 +706,29 @@ class Scenario(unittest.TestCase):
 
     RUN = None
 
+    def recorded_lines(self, windows_path, count):
+        """The lines the driver's record command wrote to WINDOWS_PATH, once there are COUNT
+        of them (or whatever there is after a minute)."""
+        path = self.RUN.unix_path(windows_path)
+        lines = []
+        for _ in range(300):
+            if os.path.isfile(path):
+                with open(path, encoding="utf-8") as f:
+                    lines = f.read().splitlines()
+                if len(lines) >= count:
+                    break
+            time.sleep(0.2)
+        return lines
+
+    def wait_items(self, expected, control=1037):
+        """The list's items once they equal EXPECTED, or whatever they are at the deadline."""
+        for _ in range(100):
+            items = self.RUN.drive("items", control)["items"]
+            if items == expected:
+                break
+            self.RUN.drive("sync")
+        return items
+
     def launch(self, label, *exe, services=None):
         """Starts the program (by default the installed Vantrel.exe) and waits for its window."""
         self.RUN.configure_services(services or self.RUN.gate_urls())

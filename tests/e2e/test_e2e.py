@@ -209,14 +209,6 @@ class RegionsAndCities(Scenario):
         self.assertEqual(RUN.read_output("OutHtml.html"), files[0])
         self.end_with_key(app, "esc")
 
-    def wait_items(self, expected):
-        """The list's items once they equal EXPECTED, or whatever they are at the deadline."""
-        for _ in range(100):
-            items = RUN.drive("items", 1037)["items"]
-            if items == expected:
-                break
-            RUN.drive("sync")
-        return items
 
 
 HTTP_OPEN = "Software\\Classes\\http\\shell\\open\\command"
@@ -262,18 +254,6 @@ class KeyboardOnly(Scenario):
     def key(self, name, focus):
         """Presses NAME into the focused control and waits for the focus to be in FOCUS."""
         RUN.drive_many([["key", name], ["wait-focus", focus, WAIT]])
-
-    def links_opened(self, count):
-        path = RUN.unix_path(LINK_RECORD)
-        lines = []
-        for _ in range(300):
-            if os.path.isfile(path):
-                with open(path, encoding="utf-8") as f:
-                    lines = f.read().splitlines()
-                if len(lines) >= count:
-                    break
-            time.sleep(0.2)
-        return lines
 
     def command_ended(self, mark, count):
         """Waits for COUNT requests after MARK and for the command to end; returns them."""
@@ -355,7 +335,7 @@ class KeyboardOnly(Scenario):
         self.key("tab", 1040)
         self.key("tab", 1040)
         RUN.drive("key", "enter")
-        self.assertEqual(self.links_opened(1), links[1:2])
+        self.assertEqual(self.recorded_lines(LINK_RECORD, 1), links[1:2])
         self.assertTrue(app.alive(), "Enter on a link ended the program")
         RUN.screenshot("keyboard")
 
@@ -364,14 +344,6 @@ class KeyboardOnly(Scenario):
 
     def focus(self):
         return RUN.drive("focused")["focus"]
-
-    def wait_items(self, expected):
-        for _ in range(100):
-            items = RUN.drive("items", 1037)["items"]
-            if items == expected:
-                break
-            RUN.drive("sync")
-        return items
 
 
 class NewsCommands(Scenario):

@@ -11,7 +11,6 @@ driver's `record` command, so that the address the program opened can be read ba
 import os
 import shutil
 import sys
-import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -87,16 +86,7 @@ class TrayIcon(Scenario):
 
     def feedback_opened(self, count):
         """The addresses the shell was asked to open, once there are COUNT of them."""
-        path = RUN.unix_path(FEEDBACK_RECORD)
-        lines = []
-        for _ in range(300):
-            if os.path.isfile(path):
-                with open(path, encoding="utf-8") as f:
-                    lines = f.read().splitlines()
-                if len(lines) >= count:
-                    break
-            time.sleep(0.2)
-        return lines
+        return self.recorded_lines(FEEDBACK_RECORD, count)
 
     def test_close_hides_to_the_icon_whose_double_click_and_menu_show_open_feedback_and_end(self):
         # The shell's "open" of an http address runs the driver's recorder.

@@ -27,6 +27,17 @@ std::vector<std::string> Texts(const std::vector<CString>& messages) {
     return texts;
 }
 
+// The first copy, stored at kMorning, given in place of a failed or refused
+// download, without a message.
+void ExpectTheMorningCopy(const FetchedSource& got) {
+    EXPECT_TRUE(got.ok);
+    EXPECT_TRUE(got.stale);
+    EXPECT_TRUE(got.fromCache);
+    EXPECT_EQ(got.body, "<rss>first</rss>");
+    EXPECT_EQ(got.fetchedAt, kMorning);
+    EXPECT_TRUE(got.messages.empty());
+}
+
 class SourceFetchTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -132,13 +143,7 @@ TEST_F(SourceFetchTest, AFailedDownloadGivesTheStaleCopyWithoutAMessage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.fault();
-        const FetchedSource got = FetchSource(kFeed, 15, cache.get(), kMorning + 86400);
-        EXPECT_TRUE(got.ok);
-        EXPECT_TRUE(got.stale);
-        EXPECT_TRUE(got.fromCache);
-        EXPECT_EQ(got.body, "<rss>first</rss>");
-        EXPECT_EQ(got.fetchedAt, kMorning);
-        EXPECT_TRUE(got.messages.empty());
+        ExpectTheMorningCopy(FetchSource(kFeed, 15, cache.get(), kMorning + 86400));
     }
     CachedDocument stored;
     ASSERT_TRUE(cache->Load(kFeed, &stored));
@@ -187,13 +192,8 @@ TEST_F(SourceFetchTest, ARefusedDocumentLeavesTheGoodCopyAsItWas) {
 
     ServeFeed("<html>503 Service Temporarily Unavailable</html>");
     got = FetchSource(kFeed, 15, cache.get(), kMorning + 3600, isRss);
-    EXPECT_TRUE(got.ok);
     EXPECT_TRUE(got.refused);
-    EXPECT_TRUE(got.stale);
-    EXPECT_TRUE(got.fromCache);
-    EXPECT_EQ(got.body, "<rss>first</rss>");
-    EXPECT_EQ(got.fetchedAt, kMorning);
-    EXPECT_TRUE(got.messages.empty());
+    ExpectTheMorningCopy(got);
     CachedDocument stored;
     ASSERT_TRUE(cache->Load(kFeed, &stored));
     EXPECT_EQ(stored.body, "<rss>first</rss>");
