@@ -139,10 +139,13 @@ bool IsValidUtf8(const char* data, size_t size) {
     size_t i = 0;
     while (i < size) {
         i = AsciiEnd(bytes, size, i);
-        if (i >= size) break;
-        const size_t length = SequenceLength(bytes, size, i);
-        if (length == 0) return false;
-        i += length;
+        // Runs of multi-byte characters (Chinese text) without going back to
+        // the ASCII scan.
+        while (i < size && bytes[i] >= 0x80) {
+            const size_t length = SequenceLength(bytes, size, i);
+            if (length == 0) return false;
+            i += length;
+        }
     }
     return true;
 }

@@ -42,31 +42,35 @@ std::string ChooseCharset(const char* data, size_t size, const std::string& http
     return "utf-8";
 }
 
-FeedUtf8 FeedToUtf8(const char* data, size_t size, const std::string& httpCharset, const std::string& charsetOverride) {
+FeedUtf8 FeedToUtf8(std::string&& bytes, const std::string& httpCharset, const std::string& charsetOverride) {
     FeedUtf8 text;
+    const char* data = bytes.data();
+    size_t size = bytes.size();
     std::string label = ChooseCharset(data, size, httpCharset, charsetOverride);
     const bool overridden = charset::IsKnownLabel(charsetOverride);
-    // A UTF-8 byte order mark under another label is no text either.
-    if (!charset::IsUtf8Label(label) && size >= 3 && StartsWith(std::string_view(data, 3), "\xEF\xBB\xBF")) {
-        data += 3;
-        size -= 3;
-    }
-    if (charset::IsUtf8Label(label) && !overridden) {
-        // Checked and copied in one pass: nearly every feed is UTF-8.
-        const size_t bom = StartsWith(std::string_view(data, size), "\xEF\xBB\xBF") ? 3 : 0;
-        std::unique_ptr<char[]> copy(new char[size - bom + 1]);
-        AdviseLargeBuffer(copy.get(), size - bom);
-        if (charset::CopyValidUtf8(data + bom, size - bom, copy.get())) {
-            copy[size - bom] = '\0';  // ended as a std::string's text is
-            text.m_copied = std::move(copy);
-            text.m_size = size - bom;
+    const bool bom = StartsWith(bytes, "\xEF\xBB\xBF");
+    const bool utf8 = charset::IsUtf8Label(label);
+    if (utf8 && !overridden) {
+        // Nearly every feed is UTF-8: its bytes are the text.
+        if (charset::IsValidUtf8(data + (bom ? 3 : 0), size - (bom ? 3 : 0))) {
+            *text.m_bytes = std::move(bytes);
+            text.m_start = bom ? 3 : 0;
+            text.m_checked = true;
             return text;
         }
         label = "gbk";
     }
-    charset::DecodeToUtf8(label, data, size, &text.m_decoded);
-    text.m_size = text.m_decoded.size();
+    // A UTF-8 byte order mark under another label is no text either.
+    if (!utf8 && bom) {
+        data += 3;
+        size -= 3;
+    }
+    charset::DecodeToUtf8(label, data, size, text.m_bytes.get());
     return text;
+}
+
+FeedUtf8 FeedToUtf8(const char* data, size_t size, const std::string& httpCharset, const std::string& charsetOverride) {
+    return FeedToUtf8(std::string(data, size), httpCharset, charsetOverride);
 }
 
 }  // namespace feed

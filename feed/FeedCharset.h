@@ -15,26 +15,29 @@ std::string ChooseCharset(const char* data, size_t size, const std::string& http
                           const std::string& charsetOverride);
 
 // A feed document as UTF-8, in a buffer of its own that the XML parser may
-// write into.
+// write into: the document's own bytes when they were UTF-8 already.
 class FeedUtf8 {
 public:
-    char* data() { return m_copied ? m_copied.get() : m_decoded.data(); }
-    size_t size() const { return m_size; }
+    char* data() { return m_bytes->data() + m_start; }
+    size_t size() const { return m_bytes->size() - m_start; }
     // Whether the bytes were UTF-8 already and checked as such, which makes
     // the text UTF-8 beyond doubt.
-    bool checked() const { return static_cast<bool>(m_copied); }
+    bool checked() const { return m_checked; }
+    // The buffer that data() lies in, for whoever keeps the parsed text.
+    std::unique_ptr<std::string> Release() { return std::move(m_bytes); }
 
 private:
-    friend FeedUtf8 FeedToUtf8(const char*, size_t, const std::string&, const std::string&);
-    // UTF-8 bytes are copied as they are, into memory not cleared first.
-    std::unique_ptr<char[]> m_copied;
-    std::string m_decoded;
-    size_t m_size = 0;
+    friend FeedUtf8 FeedToUtf8(std::string&&, const std::string&, const std::string&);
+    std::unique_ptr<std::string> m_bytes = std::make_unique<std::string>();
+    size_t m_start = 0;  // past a byte order mark
+    bool m_checked = false;
 };
 
 // The bytes decoded by the chosen label; when that is UTF-8 but was not the
 // override and the bytes are not UTF-8, they are read as GBK, which is what
-// such lying Chinese feeds hold. Invalid sequences become U+FFFD.
+// such lying Chinese feeds hold. Invalid sequences become U+FFFD. UTF-8
+// bytes stay where they are, checked and not copied.
+FeedUtf8 FeedToUtf8(std::string&& bytes, const std::string& httpCharset, const std::string& charsetOverride);
 FeedUtf8 FeedToUtf8(const char* data, size_t size, const std::string& httpCharset, const std::string& charsetOverride);
 
 }  // namespace feed

@@ -214,7 +214,8 @@ std::string WithoutMarkup(std::string_view text) {
 namespace {
 
 // Collapsed(text) written to begin, which has room for text.size() bytes:
-// a run of blanks becomes at most one space, so it is never longer.
+// a run of blanks becomes at most one space, so it is never longer. begin
+// may be text's own first byte: nothing is written ahead of what is read.
 size_t CollapseInto(std::string_view text, char* const begin) {
     char* at = begin;
     bool blank = false;
@@ -227,7 +228,7 @@ size_t CollapseInto(std::string_view text, char* const begin) {
             while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x21 &&
                    static_cast<unsigned char>(text[end]) < 0x7F)
                 ++end;
-            std::memcpy(at, text.data() + i, end - i);
+            std::memmove(at, text.data() + i, end - i);
             at += end - i;
             i = end;
             continue;
@@ -250,7 +251,7 @@ size_t CollapseInto(std::string_view text, char* const begin) {
         } else if (!IsControl(c)) {
             if (blank && at != begin) *at++ = ' ';
             blank = false;
-            std::memcpy(at, text.data() + i, length);
+            std::memmove(at, text.data() + i, length);
             at += length;
         }
         i += length;
@@ -289,6 +290,14 @@ std::string PlainText(std::string_view raw, bool markup) {
 std::string_view PlainText(std::string_view raw, bool markup, FeedTextStore* store) {
     std::string decoded, bare;
     const std::string_view text = Uncollapsed(raw, markup, &decoded, &bare);
+    // A text of the document the store keeps is collapsed where it lies,
+    // and ended there, so that reading it again gives the same.
+    char* const own = text.data() == raw.data() ? store->Writable(raw) : nullptr;
+    if (own) {
+        const size_t length = CollapseInto(raw, own);
+        if (length < raw.size()) own[length] = '\0';
+        return std::string_view(own, length);
+    }
     return store->Commit(CollapseInto(text, store->Reserve(text.size())));
 }
 

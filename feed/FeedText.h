@@ -29,7 +29,8 @@ std::string Collapsed(std::string_view text);
 // What a feed's text element shows: raw (its text and CDATA as written)
 // decoded once, its markup removed when it carries markup, collapsed.
 std::string PlainText(std::string_view raw, bool markup);
-// The same, written into store.
+// The same, written into store; where raw lies in the document the store
+// keeps and only its blanks change, in raw's own bytes.
 std::string_view PlainText(std::string_view raw, bool markup, FeedTextStore* store);
 
 void AppendUtf8(uint32_t codePoint, std::string* out);

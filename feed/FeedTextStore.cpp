@@ -36,3 +36,20 @@ std::string_view FeedTextStore::Add(std::string_view text) {
     std::memcpy(Reserve(text.size()), text.data(), text.size());
     return Commit(text.size());
 }
+
+std::string& FeedTextStore::Keep(std::unique_ptr<std::string> document) {
+    m_document = std::move(document);
+    return *m_document;
+}
+
+bool FeedTextStore::InDocument(std::string_view text) const {
+    if (!m_document || text.empty()) return false;
+    const char* const begin = m_document->data();
+    return text.data() >= begin && text.data() + text.size() <= begin + m_document->size();
+}
+
+std::string_view FeedTextStore::Hold(std::string_view text) { return InDocument(text) ? text : Add(text); }
+
+char* FeedTextStore::Writable(std::string_view text) {
+    return InDocument(text) ? m_document->data() + (text.data() - m_document->data()) : nullptr;
+}

@@ -2,10 +2,13 @@
 // hundred thousand items would otherwise take several allocations per item,
 // each touching fresh memory and each freed again one by one. Blocks never
 // move, so a view it gave stays valid as long as the store lives.
+// The store may also keep the parsed document itself: most texts of a feed
+// are then views of the document's bytes, not copies.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,9 +27,20 @@ public:
     char* Reserve(size_t size);
     std::string_view Commit(size_t used);
 
+    // Keeps document's bytes for as long as the store lives; returns them.
+    std::string& Keep(std::unique_ptr<std::string> document);
+    // text itself when it lies in the kept document, else a copy.
+    std::string_view Hold(std::string_view text);
+    // The writable bytes of text when it lies in the kept document (which
+    // its reader no longer needs as it was), else null.
+    char* Writable(std::string_view text);
+
 private:
+    bool InDocument(std::string_view text) const;
+
     std::vector<std::unique_ptr<char[]>> m_blocks;
     char* m_at = nullptr;
     size_t m_left = 0;
     size_t m_nextSize = 16 * 1024;
+    std::unique_ptr<std::string> m_document;
 };

@@ -200,4 +200,8 @@ std::string ResolveLink(std::string_view base, std::string_view reference) {
     return Joined(parts);
 }
 
+std::string_view ResolveLink(std::string_view base, std::string_view reference, FeedTextStore* store) {
+    return IsPlainAbsolute(reference) ? store->Hold(reference) : store->Add(ResolveLink(base, reference));
+}
+
 }  // namespace feed

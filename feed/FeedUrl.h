@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "feed/FeedTextStore.h"
+
 namespace feed {
 
 // reference resolved against base (both as a feed writes them, entities
@@ -12,5 +14,8 @@ namespace feed {
 // scheme (javascript:, file:, mailto: ...), for an empty reference, and for
 // a relative one without an http(s) base.
 std::string ResolveLink(std::string_view base, std::string_view reference);
+// The same, kept in store: reference itself where it is the address already
+// and lies in the document the store keeps.
+std::string_view ResolveLink(std::string_view base, std::string_view reference, FeedTextStore* store);
 
 }  // namespace feed

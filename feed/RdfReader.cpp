@@ -45,9 +45,8 @@ public:
         out.published = FirstDate({xml::Child(item, xml::kDublinCore, "date")});
         std::string scratch, baseScratch;
         const std::string& base = xml::BaseOf(item, baseUrl, &baseScratch);
-        std::string link = ResolveLink(base, xml::DecodedText(xml::Child(item, ns, "link"), &scratch));
-        if (link.empty()) link = ResolveLink(base, xml::Attribute(item, "rdf:about"));
-        out.link = store->Add(link);
+        out.link = ResolveLink(base, xml::DecodedText(xml::Child(item, ns, "link"), &scratch), store);
+        if (out.link.empty()) out.link = ResolveLink(base, xml::Attribute(item, "rdf:about"), store);
         return out;
     }
 

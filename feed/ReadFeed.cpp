@@ -26,30 +26,43 @@ constexpr const feed::FeedReader& (*kReaders[])() = {
 };
 
 // Whether the last item of a broken document ended before the fault: its
-// end tag lies between its start and the place the parser stopped.
+// end tag lies between its start and the place the parser stopped. text is
+// the parsed text, which the parser wrote into: the '<' of a tag that
+// follows a text may now be the zero that ends the text.
 bool EndedBeforeFault(std::string_view text, pugi::xml_node item, ptrdiff_t fault) {
     if (item.next_sibling()) return true;
     const ptrdiff_t start = item.offset_debug();
     if (start < 0 || fault <= start || static_cast<size_t>(fault) > text.size()) return false;
-    const std::string endTag = std::string("</") + item.name();
-    const size_t found = text.substr(0, static_cast<size_t>(fault)).find(endTag, static_cast<size_t>(start));
-    return found != std::string_view::npos;
+    const std::string endTag = std::string("/") + item.name();
+    const std::string_view before = text.substr(0, static_cast<size_t>(fault));
+    for (size_t at = before.find(endTag, static_cast<size_t>(start)); at != std::string_view::npos;
+         at = before.find(endTag, at + 1))
+        if (before[at - 1] == '<' || before[at - 1] == '\0') return true;
+    return false;
 }
 
 }  // namespace
 
 Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
+    if (!data || size == 0) return Feed();
+    return ReadFeed(std::string(data, size), options);
+}
+
+Feed ReadFeed(std::string&& bytes, const FeedReadOptions& options) {
     Feed feed;
     feed.status = FeedStatus::Unreadable;
-    if (!data || size == 0) return feed;
-    // Parsed in place: the document's names and texts point into this
-    // buffer, which therefore outlives it.
-    feed::FeedUtf8 text = feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride);
-    const bool checked = text.checked();
+    if (bytes.empty()) return feed;
+    // Parsed in place, in a buffer the items' store keeps: the document's
+    // names and texts point into it, and so do most of the items' texts.
+    feed::FeedUtf8 utf8 = feed::FeedToUtf8(std::move(bytes), options.httpCharset, options.charsetOverride);
+    const bool checked = utf8.checked();
+    const auto store = std::make_shared<FeedTextStore>();
+    char* const text = utf8.data();
+    const size_t size = utf8.size();
+    store->Keep(utf8.Release());
     feed::XmlPages pages;
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed = document.load_buffer_inplace(text, size, kParseOptions, pugi::encoding_utf8);
     const pugi::xml_node root = document.document_element();
     if (!root) return feed;
     const feed::FeedReader* reader = nullptr;
@@ -62,16 +75,10 @@ Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
     feed.title = reader->Title(root);
     std::vector<pugi::xml_node> items = reader->Items(root);
     const bool whole = parsed.status == pugi::status_ok;
-    // The parser wrote into the buffer (ends of names and texts); a broken
-    // document, the rare case, is decoded again for the search.
-    if (!whole && !items.empty()) {
-        feed::FeedUtf8 again = feed::FeedToUtf8(data, size, options.httpCharset, options.charsetOverride);
-        if (!EndedBeforeFault(std::string_view(again.data(), again.size()), items.back(), parsed.offset))
-            items.pop_back();
-    }
+    if (!whole && !items.empty() && !EndedBeforeFault(std::string_view(text, size), items.back(), parsed.offset))
+        items.pop_back();
     feed.items.reserve(items.size());
     AdviseLargeBuffer(feed.items.data(), feed.items.capacity() * sizeof(FeedItem));
-    const auto store = std::make_shared<FeedTextStore>();
     for (const pugi::xml_node item : items) {
         FeedItemTexts read = reader->Item(item, options.baseUrl, options.descriptions, store.get());
         if (read.title.empty() && read.link.empty() && read.description.empty()) continue;
@@ -81,11 +88,11 @@ Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options) {
         // cut from it at ASCII bytes, references decoded and blanks
         // collapsed by whole characters.
         if (!whole || !checked) {
-            for (std::string_view* text : {&read.title, &read.link, &read.description, &read.source}) {
+            for (std::string_view* field : {&read.title, &read.link, &read.description, &read.source}) {
                 std::string repaired;
-                if (!charset::IsValidUtf8(text->data(), text->size()) &&
-                    charset::DecodeToUtf8("utf-8", text->data(), text->size(), &repaired))
-                    *text = store->Add(repaired);
+                if (!charset::IsValidUtf8(field->data(), field->size()) &&
+                    charset::DecodeToUtf8("utf-8", field->data(), field->size(), &repaired))
+                    *field = store->Add(repaired);
             }
         }
         feed.items.emplace_back(read, store);

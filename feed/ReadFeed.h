@@ -19,4 +19,7 @@ struct FeedReadOptions {
 // element and its namespace. The bytes are decoded to UTF-8 first (see
 // FeedCharset.h). A document cut short or broken keeps the items that ended
 // before the fault (Partial); HTML or other XML is NotAFeed.
+// The document's bytes are taken: the parse writes into them, and the
+// items' texts are views of them where a text needs no change.
+Feed ReadFeed(std::string&& bytes, const FeedReadOptions& options);
 Feed ReadFeed(const char* data, size_t size, const FeedReadOptions& options);

@@ -84,13 +84,12 @@ public:
         out.published = FirstDate({element(kPubDate), element(kDcDate)});
         std::string scratch, baseScratch;
         const std::string& base = xml::BaseOf(item, baseUrl, &baseScratch);
-        std::string link = ResolveLink(base, xml::DecodedText(element(kLink), &scratch));
-        if (link.empty()) {
+        out.link = ResolveLink(base, xml::DecodedText(element(kLink), &scratch), store);
+        if (out.link.empty()) {
             const pugi::xml_node guid = element(kGuid);
             if (guid && xml::Attribute(guid, "isPermaLink") != "false")
-                link = ResolveLink(base, xml::DecodedText(guid, &scratch));
+                out.link = ResolveLink(base, xml::DecodedText(guid, &scratch), store);
         }
-        out.link = store->Add(link);
         return out;
     }
 

@@ -165,6 +165,12 @@ bool FeedCache::Load(const std::string& url, CachedDocument* document) const {
 }
 
 bool FeedCache::Store(const CachedDocument& document, CString* message) {
+    StagedDocument staged;
+    return Stage(document, &staged, message) && Commit(&staged, message);
+}
+
+bool FeedCache::Stage(const CachedDocument& document, StagedDocument* staged, CString* message) {
+    staged->m_file.reset();
     if (document.body.size() > m_maxBytes) return false;
     if (HasLineBreak(document.url) || HasLineBreak(document.etag) || HasLineBreak(document.lastModified) ||
         HasLineBreak(document.charset))
@@ -172,21 +178,40 @@ bool FeedCache::Store(const CachedDocument& document, CString* message) {
     const std::string header = Serialize(document);
     if (header.size() > kMaxHeaderBytes) return false;
 
-    std::lock_guard<std::mutex> lock(m_mutex);
+    // The temporary file has a name of its own: no other writer meets it.
     const CString path = PathOf(document.url);
     CString error;
-    CReplacementFile file;
-    const bool written = MakeDirectories(m_dir) && file.Open(path, header.size() + document.body.size(), &error) &&
-                         file.Write(header.data(), header.size(), &error) &&
-                         file.Write(document.body.data(), document.body.size(), &error) && file.Commit(&error);
+    auto file = std::make_unique<CReplacementFile>();
+    const bool written = MakeDirectories(m_dir) && file->Open(path, header.size() + document.body.size(), &error) &&
+                         file->Write(header.data(), header.size(), &error) &&
+                         file->Write(document.body.data(), document.body.size(), &error);
     if (!written) {
         if (error.IsEmpty()) error = "无法建立文件夹";
-        if (message && !m_reportedFailure) *message = "无法写入缓存文件 " + path + "：" + error;
-        m_reportedFailure = true;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ReportFailure(path, error, message);
         return false;
     }
-    Trim(path);
+    staged->m_path = path;
+    staged->m_file = std::move(file);
     return true;
+}
+
+bool FeedCache::Commit(StagedDocument* staged, CString* message) {
+    if (!staged->m_file) return false;
+    const std::unique_ptr<CReplacementFile> file = std::move(staged->m_file);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    CString error;
+    if (!file->Commit(&error)) {
+        ReportFailure(staged->m_path, error, message);
+        return false;
+    }
+    Trim(staged->m_path);
+    return true;
+}
+
+void FeedCache::ReportFailure(const CString& path, CString error, CString* message) {
+    if (message && !m_reportedFailure) *message = "无法写入缓存文件 " + path + "：" + error;
+    m_reportedFailure = true;
 }
 
 bool FeedCache::Touch(const std::string& url, long long fetchedAt, CString* message) {

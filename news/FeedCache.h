@@ -3,9 +3,11 @@
 // conditional request. Documents are bytes (feeds, JSON answers alike).
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 
+#include "base/File.h"
 #include "base/String.h"
 
 struct CachedDocument {
@@ -15,6 +17,18 @@ struct CachedDocument {
     std::string lastModified;
     std::string charset;       // the charset of its Content-Type, lower case
     long long fetchedAt = 0;   // seconds since 1970 (UTC) of the last good answer
+};
+
+// A document written beside its cache file but not yet in the cache:
+// FeedCache::Commit puts it there; dropped uncommitted it leaves nothing.
+class StagedDocument {
+public:
+    bool staged() const { return static_cast<bool>(m_file); }
+
+private:
+    friend class FeedCache;
+    CString m_path;
+    std::unique_ptr<CReplacementFile> m_file;
 };
 
 class FeedCache {
@@ -39,6 +53,13 @@ public:
     // that cannot be written is reported once.
     bool Store(const CachedDocument& document, CString* message);
 
+    // Store in two steps, for a document that is still to be checked while
+    // the bytes it came as are at hand: Stage writes it whole, Commit makes
+    // it the stored one. Either is false when nothing was stored, with
+    // *message as for Store.
+    bool Stage(const CachedDocument& document, StagedDocument* staged, CString* message);
+    bool Commit(StagedDocument* staged, CString* message);
+
     // Marks the stored document of url as fetched at fetchedAt (an
     // unchanged answer); false when there is none.
     bool Touch(const std::string& url, long long fetchedAt, CString* message);
@@ -49,10 +70,12 @@ public:
 
 private:
     void Trim(const CString& keep);
+    // With m_mutex held.
+    void ReportFailure(const CString& path, CString error, CString* message);
 
     const CString m_dir;
     const unsigned long long m_maxBytes;
-    // One writer at a time: storing and trimming must not cross.
+    // One writer at a time: committing and trimming must not cross.
     std::mutex m_mutex;
     bool m_reportedFailure = false;
 };

@@ -82,6 +82,16 @@ FetchedSource FetchSource(const std::string& url, int refreshMinutes, FeedCache*
     }
     if (complete && response.status >= 200 && response.status < 300) {
         const std::string charset = response.charset.str();
+        // Written before the check, which may take the bytes; kept only when
+        // the check accepts them.
+        StagedDocument staged;
+        CString message;
+        if (cache) {
+            // The body moves into the record and back: a large feed is not copied.
+            CachedDocument fresh{url, std::move(body), response.etag.str(), response.lastModified.str(), charset, now};
+            cache->Stage(fresh, &staged, &message);
+            body = std::move(fresh.body);
+        }
         if (check && !check(body, charset)) {
             result.refused = true;
             if (haveCached) FromCache(std::move(cached), true, &result);
@@ -90,14 +100,8 @@ FetchedSource FetchSource(const std::string& url, int refreshMinutes, FeedCache*
         result.ok = true;
         result.charset = charset;
         result.fetchedAt = now;
-        if (cache) {
-            // The body moves into the record and back: a large feed is not copied.
-            CachedDocument fresh{url, std::move(body), response.etag.str(), response.lastModified.str(), charset, now};
-            CString message;
-            cache->Store(fresh, &message);
-            if (!message.IsEmpty()) result.messages.push_back(message);
-            body = std::move(fresh.body);
-        }
+        if (staged.staged()) cache->Commit(&staged, &message);
+        if (!message.IsEmpty()) result.messages.push_back(message);
         result.body = std::move(body);
         return result;
     }

@@ -22,7 +22,9 @@ struct FetchedSource {
 
 // Whether a new document is one the view can read (body, and the charset of
 // its Content-Type, lower case); only such a document replaces the cached one.
-using DocumentCheck = std::function<bool(const std::string& body, const std::string& charset)>;
+// The check may take body's bytes (a reader that parses them in place): the
+// result's body is then what it left.
+using DocumentCheck = std::function<bool(std::string& body, const std::string& charset)>;
 
 // Seconds since 1970 (UTC) now: the clock FetchSource is usually given.
 long long CurrentUnixTime();

@@ -69,9 +69,9 @@ FeedReadOptions OptionsFor(const SourceSection& section, const std::string& char
 
 // Only the cache search reads every description; a page shows one only
 // for an item without a title.
-Feed ReadDocument(const SourceSection& section, const std::string& body, const std::string& charset,
+Feed ReadDocument(const SourceSection& section, std::string&& body, const std::string& charset,
                   const std::string& address, bool descriptions = false) {
-    return ReadFeed(body.data(), body.size(), OptionsFor(section, charset, address, descriptions));
+    return ReadFeed(std::move(body), OptionsFor(section, charset, address, descriptions));
 }
 
 // One feed fetched and read: a new document is read once, by the check that
@@ -85,15 +85,15 @@ struct ReadSource {
 ReadSource FetchFeed(const ViewContext& context, const SourceSection& section, const std::string& address) {
     ReadSource read;
     bool readNew = false;
-    const DocumentCheck check = [&](const std::string& body, const std::string& charset) {
-        read.feed = ReadDocument(section, body, charset, address);
+    const DocumentCheck check = [&](std::string& body, const std::string& charset) {
+        read.feed = ReadDocument(section, std::move(body), charset, address);
         readNew = true;
         return Readable(read.feed.status);
     };
     read.fetched = FetchSource(address, section.refreshMinutes, context.cache, context.now, check);
     if (read.fetched.refused) read.refusal = FeedProblemMessage(read.feed.status, CString(address));
     if (read.fetched.ok && (!readNew || read.fetched.refused))
-        read.feed = ReadDocument(section, read.fetched.body, read.fetched.charset, address);
+        read.feed = ReadDocument(section, std::move(read.fetched.body), read.fetched.charset, address);
     else if (!read.fetched.ok)
         read.feed = Feed();
     // The bytes are read; a large feed need not stay in memory.
@@ -192,7 +192,7 @@ ViewResult CacheSearchView(const ViewContext& context, const CString& keyword) {
                 if (!context.cache->Load(url, &document)) continue;
                 ++searched;
                 newest = std::max(newest, document.fetchedAt);
-                Feed feed = ReadDocument(*section, document.body, document.charset, url, true);
+                Feed feed = ReadDocument(*section, std::move(document.body), document.charset, url, true);
                 std::vector<FeedItem> hits;
                 for (FeedItem& item : feed.items)
                     if (Contains(item.title(), wanted) || Contains(item.description(), wanted)) hits.push_back(std::move(item));
@@ -321,8 +321,8 @@ ViewResult RefreshSources(const ViewContext& context) {
             seen.push_back(url);
             // Quietly: a refresh that fails keeps the copy, and the next
             // click that needs it says so.
-            const DocumentCheck check = [&](const std::string& body, const std::string& charset) {
-                return Readable(ReadDocument(*section, body, charset, url).status);
+            const DocumentCheck check = [&](std::string& body, const std::string& charset) {
+                return Readable(ReadDocument(*section, std::move(body), charset, url).status);
             };
             FetchSource(url, section->refreshMinutes, context.cache, context.now, check);
         }

@@ -57,6 +57,32 @@ TEST_F(FeedCacheTest, StoresAndLoadsEveryField) {
     EXPECT_EQ(DirectoryEntries(m_dir).size(), 1u) << "no temporary file stays";
 }
 
+// A document staged before its check: until it is committed the cache
+// holds the copy before it, and one never committed leaves no file.
+TEST_F(FeedCacheTest, AStagedDocumentCountsOnlyOnceCommitted) {
+    FeedCache cache(m_dir.c_str());
+    CString message;
+    ASSERT_TRUE(cache.Store(Document("https://a.example/", "old", 1), &message));
+    {
+        StagedDocument dropped;
+        ASSERT_TRUE(cache.Stage(Document("https://a.example/", "refused", 2), &dropped, &message));
+        EXPECT_TRUE(dropped.staged());
+    }
+    StagedDocument staged;
+    ASSERT_TRUE(cache.Stage(Document("https://a.example/", "new", 3), &staged, &message));
+    CachedDocument loaded;
+    ASSERT_TRUE(cache.Load("https://a.example/", &loaded));
+    EXPECT_EQ(loaded.body, "old");
+    ASSERT_TRUE(cache.Commit(&staged, &message));
+    EXPECT_FALSE(staged.staged());
+    EXPECT_FALSE(cache.Commit(&staged, &message)) << "committed once";
+    ASSERT_TRUE(cache.Load("https://a.example/", &loaded));
+    EXPECT_EQ(loaded.body, "new");
+    EXPECT_EQ(loaded.fetchedAt, 3);
+    EXPECT_TRUE(message.IsEmpty());
+    EXPECT_EQ(DirectoryEntries(m_dir).size(), 1u) << "no temporary file stays";
+}
+
 TEST_F(FeedCacheTest, DamagedFilesAreIgnored) {
     FeedCache cache(m_dir.c_str());
     const CachedDocument document = Document("https://a.example/rss", "<rss>twelve items, each with its own words</rss>", 100);

@@ -166,6 +166,10 @@ TEST(FeedRead, BrokenDocuments) {
         {"cut inside the channel", head, FeedStatus::Unreadable, 0},
         {"HTML inside a description", head + item + "<item><title>a</title><description>x<br>y</description></item>" + item +
              "</channel></rss>", FeedStatus::Partial, 1},
+        // A text right before the item's end tag: the in-place parse ends
+        // the text on that tag's '<'.
+        {"broken after an item that ends in text", head + "<item><title>t</title>x</item></rss>", FeedStatus::Partial, 1},
+        {"broken inside an item after its text", head + "<item><title>t</title>x</channel>", FeedStatus::Unreadable, 0},
         {"item with nothing in it", head + "<item></item></channel></rss>", FeedStatus::Empty, 0},
     };
     for (const Case& c : cases) {
