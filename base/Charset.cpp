@@ -193,16 +193,21 @@ bool DecodeToUtf8(const std::string& label, const char* data, size_t size, std::
     return true;
 }
 
+namespace {
+
+// The bytes that need a reference: one test a byte in the common run.
+constexpr auto kHtmlSpecial = [] {
+    std::array<bool, 256> special{};
+    for (const unsigned char c : {'&', '<', '>', '"', '\'', '\0'}) special[c] = true;
+    return special;
+}();
+
+}  // namespace
+
 void AppendHtmlEscaped(std::string_view utf8, std::string* out) {
-    // The bytes that need a reference: one test a byte in the common run.
-    static constexpr auto kSpecial = [] {
-        std::array<bool, 256> special{};
-        for (const unsigned char c : {'&', '<', '>', '"', '\'', '\0'}) special[c] = true;
-        return special;
-    }();
     size_t from = 0;
     for (size_t i = 0; i < utf8.size(); ++i) {
-        if (!kSpecial[static_cast<unsigned char>(utf8[i])]) continue;
+        if (!kHtmlSpecial[static_cast<unsigned char>(utf8[i])]) continue;
         const char* reference;
         switch (utf8[i]) {
             case '&': reference = "&amp;"; break;
@@ -243,10 +248,19 @@ CString Utf8ToGbkWithReferences(std::string_view utf8) {
 }
 
 CString Utf8ToGbkHtml(std::string_view utf8) {
-    std::string escaped;
-    escaped.reserve(utf8.size() + utf8.size() / 8);
-    AppendHtmlEscaped(utf8, &escaped);
-    return Utf8ToGbkWithReferences(escaped);
+    std::string out;
+    out.reserve(utf8.size() + utf8.size() / 8);
+    AppendGbkHtml(utf8, &out);
+    return CString(std::move(out));
+}
+
+void AppendWellFormedGbkHtml(std::string_view utf8, std::string* out) { platform::AppendGbkHtml(utf8, out); }
+
+void AppendGbkHtml(std::string_view utf8, std::string* out) {
+    if (IsValidUtf8(utf8.data(), utf8.size())) return platform::AppendGbkHtml(utf8, out);
+    std::string repaired;
+    AppendRepairedUtf8(utf8.data(), utf8.size(), &repaired);
+    platform::AppendGbkHtml(repaired, out);
 }
 
 }  // namespace charset

@@ -45,5 +45,10 @@ void AppendGbkWithReferences(std::string_view utf8, std::string* out);
 
 // The same for text shown in a page: & < > " and ' escaped first.
 CString Utf8ToGbkHtml(std::string_view utf8);
+// The same, appended to out.
+void AppendGbkHtml(std::string_view utf8, std::string* out);
+// The same for text known to be well-formed UTF-8 (a feed item's texts),
+// which is not checked again.
+void AppendWellFormedGbkHtml(std::string_view utf8, std::string* out);
 
 }  // namespace charset

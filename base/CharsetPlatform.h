@@ -21,4 +21,7 @@ void Decode(const CharsetEntry* entry, const std::string& label, const char* dat
 // a numeric character reference.
 void AppendGbk(std::string_view utf8, std::string* out);
 
+// The same with & < > " and ' as references first and zero bytes left out.
+void AppendGbkHtml(std::string_view utf8, std::string* out);
+
 }  // namespace charset::platform

@@ -9,6 +9,7 @@
 
 #include "feed/FeedTextStore.h"
 
+// Texts are well-formed UTF-8.
 struct FeedItemTexts {
     std::string_view title;
     std::string_view link;  // http or https, absolute; empty when the feed gives none

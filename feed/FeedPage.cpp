@@ -45,23 +45,26 @@ std::string StandInTitle(const FeedItem& item) {
     return end < description.size() ? std::string(description.substr(0, end)) + "..." : std::string(description);
 }
 
+// The item's markup, in code page 936: the markup's own text and the time
+// are ASCII, which the code page leaves as it is. An item's texts are
+// well-formed UTF-8.
 void AppendItemMarkup(const FeedItem& item, std::string* out) {
     std::string standIn;
     const std::string_view title = item.title().empty() ? std::string_view(standIn = StandInTitle(item)) : item.title();
     if (!item.link().empty()) {
         *out += "<a href=\"";
-        charset::AppendHtmlEscaped(item.link(), out);
+        charset::AppendWellFormedGbkHtml(item.link(), out);
         *out += "\" target=\"_blank\">";
-        charset::AppendHtmlEscaped(title, out);
+        charset::AppendWellFormedGbkHtml(title, out);
         *out += "</a>";
     } else {
-        charset::AppendHtmlEscaped(title, out);
+        charset::AppendWellFormedGbkHtml(title, out);
     }
     if (!item.source().empty() || item.published()) {
         *out += " <font size=\"2\" color=\"gray\">";
-        charset::AppendHtmlEscaped(item.source(), out);
+        charset::AppendWellFormedGbkHtml(item.source(), out);
         if (!item.source().empty() && item.published()) *out += ' ';
-        if (item.published()) feed::AppendChinaTime(*item.published(), out);
+        if (item.published()) feed::AppendChinaTime(*item.published(), out);  // digits only
         *out += "</font>";
     }
     *out += "<p>\r\n";
@@ -80,9 +83,8 @@ size_t PageEstimate(const FeedPageLayout& layout, const std::vector<FeedItem>& i
 }
 
 // Hands the page's bytes to take (false stops) a run at a time: the head,
-// then the items' markup converted to GBK a few hundred kilobytes at once,
-// so that a large page is never held twice. Runs end after an item, where
-// the markup is ASCII: converting them apart gives the same bytes.
+// then the items' markup a few hundred kilobytes at once, so that a large
+// page is never held whole.
 template <typename Take>
 bool ForEachRun(const FeedPageLayout& layout, const std::vector<FeedItem>& items, Take&& take) {
     const size_t kRun = 256 * 1024;
@@ -95,16 +97,21 @@ bool ForEachRun(const FeedPageLayout& layout, const std::vector<FeedItem>& items
         run += kNoticeEnd;
     }
     if (!take(std::string_view(run))) return false;
-    std::string markup;
-    markup.reserve(kRun + 4096);
+    run.clear();
+    run.reserve(kRun + 4096);
     const size_t count = ShownCount(layout, items);
+    // The texts of items in date order lie all over the document they were
+    // read from: they are asked for a few items ahead.
+    const size_t kAhead = 8;
     for (size_t k = 0; k < count; ++k) {
-        AppendItemMarkup(items[k], &markup);
-        if (markup.size() < kRun && k + 1 < count) continue;
-        run.clear();
-        charset::AppendGbkWithReferences(markup, &run);
-        markup.clear();
+        if (k + kAhead < count) {
+            __builtin_prefetch(items[k + kAhead].title().data());
+            __builtin_prefetch(items[k + kAhead].link().data());
+        }
+        AppendItemMarkup(items[k], &run);
+        if (run.size() < kRun && k + 1 < count) continue;
         if (!take(std::string_view(run))) return false;
+        run.clear();
     }
     return true;
 }

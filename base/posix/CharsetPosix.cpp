@@ -2,11 +2,13 @@
 // table lacks.
 #include <iconv.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
+#include "base/Charset.h"
 #include "base/CharsetPlatform.h"
 
 namespace charset::platform {
@@ -110,11 +112,24 @@ public:
 
     // One character of at least U+0080.
     void Append(uint32_t value, std::string* out) const {
-        if (value >= 0xE0000 && value <= 0xE007F) return;
+        char bytes[kMostBytes];
+        out->append(bytes, Write(value, bytes));
+    }
+
+    // The same, written to at, which has room for kMostBytes; returns the
+    // count written.
+    static const size_t kMostBytes = 16;
+    size_t Write(uint32_t value, char* at) const {
+        if (value >= 0xE0000 && value <= 0xE007F) return 0;
         const uint16_t code = value < 0x10000 ? m_code[value] : 0;
-        if (code == 0) return AppendReference(value, out);
-        if (code > 0xFF) *out += static_cast<char>(code >> 8);
-        *out += static_cast<char>(code & 0xFF);
+        if (code == 0) return static_cast<size_t>(std::snprintf(at, kMostBytes, "&#%u;", static_cast<unsigned>(value)));
+        if (code <= 0xFF) {
+            at[0] = static_cast<char>(code);
+            return 1;
+        }
+        at[0] = static_cast<char>(code >> 8);
+        at[1] = static_cast<char>(code & 0xFF);
+        return 2;
     }
 
 private:
@@ -166,6 +181,55 @@ void AppendGbk(std::string_view utf8, std::string* out) {
         i += length;
         table.Append(value, out);
     }
+}
+
+void AppendGbkHtml(std::string_view utf8, std::string* out) {
+    const GbkTable& table = TheGbkTable();
+    if (!table.Ready()) {
+        std::string escaped;
+        AppendHtmlEscaped(utf8, &escaped);
+        return AppendGbkByIconv(escaped, out);
+    }
+    // One pass, through a buffer on the stack: a page's titles and links
+    // come here one by one, tens of thousands of them.
+    static constexpr auto kReference = [] {
+        std::array<const char*, 128> reference{};
+        reference['&'] = "&amp;";
+        reference['<'] = "&lt;";
+        reference['>'] = "&gt;";
+        reference['"'] = "&quot;";
+        reference['\''] = "&#39;";
+        reference['\0'] = "";  // a zero byte ends a line for the page reader
+        return reference;
+    }();
+    char buffer[4096 + GbkTable::kMostBytes];
+    size_t used = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const size_t size = utf8.size();
+    for (size_t i = 0; i < size;) {
+        if (used > 4096) {
+            out->append(buffer, used);
+            used = 0;
+        }
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80) {
+            if (const char* reference = kReference[lead]) {
+                for (; *reference; ++reference) buffer[used++] = *reference;
+            } else {
+                buffer[used++] = static_cast<char>(lead);
+            }
+            ++i;
+            continue;
+        }
+        // The text is valid UTF-8: the character at hand is whole.
+        size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (length > size - i) length = size - i;
+        uint32_t value = lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) value = (value << 6) | (bytes[i + k] & 0x3F);
+        i += length;
+        used += table.Write(value, buffer + used);
+    }
+    out->append(buffer, used);
 }
 
 }  // namespace charset::platform

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/Charset.h"
 #include "base/CharsetPlatform.h"
 
 namespace charset::platform {
@@ -137,6 +138,12 @@ void AppendGbk(std::string_view utf8, std::string* out) {
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), units);
     out->reserve(out->size() + utf8.size());
     EncodeRun(wide.data(), wide.size(), out);
+}
+
+void AppendGbkHtml(std::string_view utf8, std::string* out) {
+    std::string escaped;
+    AppendHtmlEscaped(utf8, &escaped);
+    AppendGbk(escaped, out);
 }
 
 }  // namespace charset::platform

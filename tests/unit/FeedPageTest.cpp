@@ -212,6 +212,28 @@ TEST(Charset, Utf8ToGbkHtml) {
     EXPECT_EQ(Bytes(charset::Utf8ToGbkWithReferences(u8"<b>中</b>\U0001F600")), "<b>中</b>&#128512;");
 }
 
+// The page writer's one-pass escaping and conversion gives what escaping
+// first and converting after gives, for every character: ASCII with the
+// escaped ones and the zero byte, the whole BMP but the surrogates, a few
+// beyond it and the tag characters that are left out.
+TEST(Charset, OnePassGbkHtmlMatchesEscapingThenConverting) {
+    std::string text;
+    for (uint32_t c = 0; c < 0x110000; c = c < 0xFFFF ? c + 1 : c + 0x1FFF) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        feed::AppendUtf8(c, &text);
+        if (c % 64 == 0) text += "&<>\"'";
+    }
+    feed::AppendUtf8(0xE0041, &text);
+    text += std::string("a\0b", 3);
+    std::string escaped;
+    charset::AppendHtmlEscaped(text, &escaped);
+    const std::string expected = charset::Utf8ToGbkWithReferences(escaped).str();
+    std::string oneStep;
+    charset::AppendWellFormedGbkHtml(text, &oneStep);
+    EXPECT_TRUE(oneStep == expected) << "the two differ";  // megabytes: not printed
+    EXPECT_TRUE(charset::Utf8ToGbkHtml(text).str() == expected);
+}
+
 // Every character the way iconv's GBK encoder writes it, each one it has no
 // code for as a reference: the page's converter reads iconv out into a table.
 TEST(Charset, GbkAsIconvWritesIt) {
