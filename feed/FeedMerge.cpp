@@ -41,7 +41,13 @@ std::vector<size_t> FirstPerLink(const std::vector<FeedItem>& items, const std::
     std::vector<size_t> kept;
     kept.reserve(order.size());
     AdviseLargeBuffer(kept.data(), kept.capacity() * sizeof(size_t));
-    for (const Entry& entry : order) {
+    // In date order the items and their links lie all over memory: they
+    // are asked for ahead, an item before its link.
+    const size_t kAhead = 8;
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k + 2 * kAhead < order.size()) __builtin_prefetch(&items[order[k + 2 * kAhead].index]);
+        if (k + kAhead < order.size()) __builtin_prefetch(items[order[k + kAhead].index].link().data());
+        const Entry& entry = order[k];
         const std::string_view link = items[entry.index].link();
         if (!link.empty()) {
             const size_t linkHash = hash(link);
