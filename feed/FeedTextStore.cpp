@@ -42,14 +42,16 @@ std::string& FeedTextStore::Keep(std::unique_ptr<std::string> document) {
     return *m_document;
 }
 
-bool FeedTextStore::InDocument(std::string_view text) const {
-    if (!m_document || text.empty()) return false;
-    const char* const begin = m_document->data();
-    return text.data() >= begin && text.data() + text.size() <= begin + m_document->size();
+std::string* FeedTextStore::Document() const {
+    return m_document ? m_document.get() : m_documentOf ? m_documentOf->Document() : nullptr;
 }
 
-std::string_view FeedTextStore::Hold(std::string_view text) { return InDocument(text) ? text : Add(text); }
+std::string_view FeedTextStore::Hold(std::string_view text) { return Writable(text) ? text : Add(text); }
 
 char* FeedTextStore::Writable(std::string_view text) {
-    return InDocument(text) ? m_document->data() + (text.data() - m_document->data()) : nullptr;
+    std::string* const document = Document();
+    if (!document || text.empty()) return nullptr;
+    char* const begin = document->data();
+    const bool inside = text.data() >= begin && text.data() + text.size() <= begin + document->size();
+    return inside ? begin + (text.data() - begin) : nullptr;
 }

@@ -10,11 +10,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class FeedTextStore {
 public:
     FeedTextStore() = default;
+    // A store of its own for another thread's part of the same document:
+    // its texts may be views of the document that documentOf keeps, which
+    // it keeps alive.
+    explicit FeedTextStore(std::shared_ptr<FeedTextStore> documentOf) : m_documentOf(std::move(documentOf)) {}
     FeedTextStore(const FeedTextStore&) = delete;
     FeedTextStore& operator=(const FeedTextStore&) = delete;
 
@@ -32,15 +37,17 @@ public:
     // text itself when it lies in the kept document, else a copy.
     std::string_view Hold(std::string_view text);
     // The writable bytes of text when it lies in the kept document (which
-    // its reader no longer needs as it was), else null.
+    // its reader no longer needs as it was), else null. Threads that share
+    // a document write only into texts of their own items.
     char* Writable(std::string_view text);
 
 private:
-    bool InDocument(std::string_view text) const;
+    std::string* Document() const;
 
     std::vector<std::unique_ptr<char[]>> m_blocks;
     char* m_at = nullptr;
     size_t m_left = 0;
     size_t m_nextSize = 16 * 1024;
     std::unique_ptr<std::string> m_document;
+    const std::shared_ptr<FeedTextStore> m_documentOf;
 };

@@ -2,9 +2,12 @@
 
 #include <pugixml.hpp>
 
+#include <iterator>
 #include <memory>
 #include <string_view>
+#include <vector>
 
+#include "base/Beside.h"
 #include "base/Charset.h"
 #include "base/Memory.h"
 #include "feed/FeedCharset.h"
@@ -40,6 +43,38 @@ bool EndedBeforeFault(std::string_view text, pugi::xml_node item, ptrdiff_t faul
         if (before[at - 1] == '<' || before[at - 1] == '\0') return true;
     return false;
 }
+
+// From this many items on, a feed is read by two threads.
+constexpr size_t kItemsToShare = 8192;
+
+// Reads item elements into out, with the texts kept in store.
+struct ItemsRead {
+    const feed::FeedReader& reader;
+    const FeedReadOptions& options;
+    bool wellFormed;  // the document was read whole and checked as UTF-8
+
+    void operator()(const pugi::xml_node* begin, const pugi::xml_node* end, const std::shared_ptr<FeedTextStore>& store,
+                    std::vector<FeedItem>* out) const {
+        for (const pugi::xml_node* item = begin; item != end; ++item) {
+            FeedItemTexts read = reader.Item(*item, options.baseUrl, options.descriptions, store.get());
+            if (read.title.empty() && read.link.empty() && read.description.empty()) continue;
+            // The text of a node the document broke off in may end inside a
+            // character: what is kept is well-formed, the rest U+FFFD. A
+            // whole document checked as UTF-8 gives well-formed texts only:
+            // they are cut from it at ASCII bytes, references decoded and
+            // blanks collapsed by whole characters.
+            if (!wellFormed) {
+                for (std::string_view* field : {&read.title, &read.link, &read.description, &read.source}) {
+                    std::string repaired;
+                    if (!charset::IsValidUtf8(field->data(), field->size()) &&
+                        charset::DecodeToUtf8("utf-8", field->data(), field->size(), &repaired))
+                        *field = store->Add(repaired);
+                }
+            }
+            out->emplace_back(read, store);
+        }
+    }
+};
 
 }  // namespace
 
@@ -79,23 +114,24 @@ Feed ReadFeed(std::string&& bytes, const FeedReadOptions& options) {
         items.pop_back();
     feed.items.reserve(items.size());
     AdviseLargeBuffer(feed.items.data(), feed.items.capacity() * sizeof(FeedItem));
-    for (const pugi::xml_node item : items) {
-        FeedItemTexts read = reader->Item(item, options.baseUrl, options.descriptions, store.get());
-        if (read.title.empty() && read.link.empty() && read.description.empty()) continue;
-        // The text of a node the document broke off in may end inside a
-        // character: what is kept is well-formed, the rest U+FFFD. A whole
-        // document checked as UTF-8 gives well-formed texts only: they are
-        // cut from it at ASCII bytes, references decoded and blanks
-        // collapsed by whole characters.
-        if (!whole || !checked) {
-            for (std::string_view* field : {&read.title, &read.link, &read.description, &read.source}) {
-                std::string repaired;
-                if (!charset::IsValidUtf8(field->data(), field->size()) &&
-                    charset::DecodeToUtf8("utf-8", field->data(), field->size(), &repaired))
-                    *field = store->Add(repaired);
-            }
-        }
-        feed.items.emplace_back(read, store);
+    const ItemsRead read{*reader, options, whole && checked};
+    if (items.size() < kItemsToShare) {
+        read(items.data(), items.data() + items.size(), store, &feed.items);
+    } else {
+        // A large feed's second half is read on a thread of its own, into
+        // a list of its own whose items then move into the room left for
+        // them, brought in meanwhile.
+        const size_t half = items.size() / 2;
+        std::vector<FeedItem> later;
+        Beside other([&] {
+            BringInPages(feed.items.data() + half, (items.size() - half) * sizeof(FeedItem));
+            later.reserve(items.size() - half);
+            AdviseLargeBuffer(later.data(), later.capacity() * sizeof(FeedItem));
+            read(items.data() + half, items.data() + items.size(), std::make_shared<FeedTextStore>(store), &later);
+        });
+        read(items.data(), items.data() + half, store, &feed.items);
+        other.Wait();
+        std::move(later.begin(), later.end(), std::back_inserter(feed.items));
     }
     if (whole)
         feed.status = feed.items.empty() ? FeedStatus::Empty : FeedStatus::Complete;

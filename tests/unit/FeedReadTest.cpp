@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "feed/FeedMerge.h"
@@ -254,6 +256,49 @@ TEST(FeedRead, LargeDocumentsReadWhole) {
         EXPECT_EQ(feed.items.back().link(), "http://x.example/" + std::to_string(kItems - 1));
         EXPECT_TRUE(feed.items.back().published().has_value());
     }
+}
+
+// A feed large enough to be read by two threads gives every item in the
+// document's order, each text as a small feed gives it: decoded (a copy),
+// collapsed where it lies, links as written or resolved; an empty item is
+// left out in either half. An item from the second half outlives the rest.
+TEST(FeedRead, LargeFeedsReadInTwoHalvesKeepEveryItemInOrder) {
+    const int kItems = 20000;
+    std::string text = "<rss version=\"2.0\"><channel><title>big</title>";
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (int k = 0; k < kItems; ++k) {
+        const std::string n = std::to_string(k);
+        if (k % 5000 == 4999) {
+            text += "<item><pubDate>Mon, 14 Dec 2026 08:37:00 +0800</pubDate></item>\n";
+            continue;
+        }
+        const char* const titles[] = {u8"  第N &amp; x  ", u8"第N\n\t y", u8"第N"};
+        std::string title = titles[k % 3];
+        title.replace(title.find('N'), 1, n);
+        const std::string link = k % 2 == 0 ? "http://x.example/" + n : n + ".html";
+        text += "<item><title>" + title + "</title><link>" + link + "</link></item>\n";
+        const char* const shown[] = {u8"第N & x", u8"第N y", u8"第N"};
+        std::string want = shown[k % 3];
+        want.replace(want.find('N'), 1, n);
+        expected.emplace_back(want, k % 2 == 0 ? link : "http://news.example.cn/feed/" + link);
+    }
+    text += "</channel></rss>";
+    FeedReadOptions options;
+    options.baseUrl = "http://news.example.cn/feed/rss.xml";
+    std::optional<FeedItem> last;
+    {
+        const Feed feed = Read(text, options);
+        EXPECT_EQ(feed.status, FeedStatus::Complete);
+        ASSERT_EQ(feed.items.size(), expected.size());
+        for (size_t k = 0; k < expected.size(); ++k) {
+            if (feed.items[k].title() == expected[k].first && feed.items[k].link() == expected[k].second) continue;
+            ADD_FAILURE() << "item " << k << ": " << feed.items[k].title() << " " << feed.items[k].link();
+            break;
+        }
+        last = feed.items.back();
+    }
+    EXPECT_EQ(last->title(), expected.back().first);
+    EXPECT_EQ(last->link(), expected.back().second);
 }
 
 // Items outlive the feed they were read from, moved or copied into other
