@@ -42,31 +42,41 @@ std::string ChooseCharset(const char* data, size_t size, const std::string& http
     return "utf-8";
 }
 
-FeedUtf8 FeedToUtf8(std::string&& bytes, const std::string& httpCharset, const std::string& charsetOverride) {
-    FeedUtf8 text;
-    const char* data = bytes.data();
-    size_t size = bytes.size();
-    std::string label = ChooseCharset(data, size, httpCharset, charsetOverride);
+Utf8Plan PlanUtf8(const char* data, size_t size, const std::string& httpCharset, const std::string& charsetOverride) {
+    Utf8Plan plan;
+    plan.label = ChooseCharset(data, size, httpCharset, charsetOverride);
     const bool overridden = charset::IsKnownLabel(charsetOverride);
-    const bool bom = StartsWith(bytes, "\xEF\xBB\xBF");
-    const bool utf8 = charset::IsUtf8Label(label);
+    const bool bom = StartsWith(std::string_view(data, size), "\xEF\xBB\xBF");
+    const bool utf8 = charset::IsUtf8Label(plan.label);
+    // A UTF-8 byte order mark is no text, whatever the label.
+    plan.skipBom = bom;
     if (utf8 && !overridden) {
         // Nearly every feed is UTF-8: its bytes are the text.
-        if (charset::IsValidUtf8(data + (bom ? 3 : 0), size - (bom ? 3 : 0))) {
-            *text.m_bytes = std::move(bytes);
-            text.m_start = bom ? 3 : 0;
-            text.m_checked = true;
-            return text;
+        plan.asIs = charset::IsValidUtf8(data + (bom ? 3 : 0), size - (bom ? 3 : 0));
+        if (!plan.asIs) {
+            // A lying Chinese feed: its bytes are GBK, the mark included.
+            plan.label = "gbk";
+            plan.skipBom = false;
         }
-        label = "gbk";
     }
-    // A UTF-8 byte order mark under another label is no text either.
-    if (!utf8 && bom) {
-        data += 3;
-        size -= 3;
+    return plan;
+}
+
+FeedUtf8 ToUtf8(std::string&& bytes, const Utf8Plan& plan) {
+    FeedUtf8 text;
+    const size_t start = plan.skipBom && bytes.size() >= 3 ? 3 : 0;
+    if (plan.asIs) {
+        *text.m_bytes = std::move(bytes);
+        text.m_start = start;
+        text.m_checked = true;
+        return text;
     }
-    charset::DecodeToUtf8(label, data, size, text.m_bytes.get());
+    charset::DecodeToUtf8(plan.label, bytes.data() + start, bytes.size() - start, text.m_bytes.get());
     return text;
+}
+
+FeedUtf8 FeedToUtf8(std::string&& bytes, const std::string& httpCharset, const std::string& charsetOverride) {
+    return ToUtf8(std::move(bytes), PlanUtf8(bytes.data(), bytes.size(), httpCharset, charsetOverride));
 }
 
 FeedUtf8 FeedToUtf8(const char* data, size_t size, const std::string& httpCharset, const std::string& charsetOverride) {

@@ -27,7 +27,7 @@ public:
     std::unique_ptr<std::string> Release() { return std::move(m_bytes); }
 
 private:
-    friend FeedUtf8 FeedToUtf8(std::string&&, const std::string&, const std::string&);
+    friend FeedUtf8 ToUtf8(std::string&&, const struct Utf8Plan&);
     std::unique_ptr<std::string> m_bytes = std::make_unique<std::string>();
     size_t m_start = 0;  // past a byte order mark
     bool m_checked = false;
@@ -38,6 +38,16 @@ private:
 // such lying Chinese feeds hold. Invalid sequences become U+FFFD. UTF-8
 // bytes stay where they are, checked and not copied.
 FeedUtf8 FeedToUtf8(std::string&& bytes, const std::string& httpCharset, const std::string& charsetOverride);
+
+// FeedToUtf8 in two steps: what is to be done with the bytes, decided by
+// reading them alone, then doing it.
+struct Utf8Plan {
+    std::string label;   // to decode by, when not asIs
+    bool asIs = false;   // checked as UTF-8: the bytes are the text
+    bool skipBom = false;
+};
+Utf8Plan PlanUtf8(const char* data, size_t size, const std::string& httpCharset, const std::string& charsetOverride);
+FeedUtf8 ToUtf8(std::string&& bytes, const Utf8Plan& plan);
 FeedUtf8 FeedToUtf8(const char* data, size_t size, const std::string& httpCharset, const std::string& charsetOverride);
 
 }  // namespace feed

@@ -89,13 +89,16 @@ Feed ReadFeed(std::string&& bytes, const FeedReadOptions& options) {
     if (bytes.empty()) return feed;
     // Parsed in place, in a buffer the items' store keeps: the document's
     // names and texts point into it, and so do most of the items' texts.
-    feed::FeedUtf8 utf8 = feed::FeedToUtf8(std::move(bytes), options.httpCharset, options.charsetOverride);
+    // Until beforeWriting the bytes are only read, and stay where they are.
+    const feed::Utf8Plan plan = feed::PlanUtf8(bytes.data(), bytes.size(), options.httpCharset, options.charsetOverride);
+    feed::XmlPages pages(bytes.size());
+    if (options.beforeWriting) options.beforeWriting();
+    feed::FeedUtf8 utf8 = feed::ToUtf8(std::move(bytes), plan);
     const bool checked = utf8.checked();
     const auto store = std::make_shared<FeedTextStore>();
     char* const text = utf8.data();
     const size_t size = utf8.size();
     store->Keep(utf8.Release());
-    feed::XmlPages pages;
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer_inplace(text, size, kParseOptions, pugi::encoding_utf8);
     const pugi::xml_node root = document.document_element();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "feed/FeedItem.h"
@@ -13,6 +14,10 @@ struct FeedReadOptions {
     // Whether every item's description is read; without, only an untitled
     // item's, which a page shows in the title's place.
     bool descriptions = true;
+    // Called, when given, once the bytes are checked and before anything
+    // writes into them (the parse): whoever else still reads them (the
+    // cache's writer) is done when it returns.
+    std::function<void()> beforeWriting;
 };
 
 // RSS 0.9x/2.0, RSS 1.0 (RDF), Atom 1.0 and 0.3, told apart by the root

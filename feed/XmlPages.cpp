@@ -32,12 +32,20 @@ void Deallocate(void* data) {
 
 }  // namespace
 
-XmlPages::XmlPages() : m_nextSize(kFirstBlock), m_outer(t_pages) {
+XmlPages::XmlPages(size_t documentSize) : m_nextSize(kFirstBlock), m_outer(t_pages) {
     // Once, before the first document of any thread is parsed; every parse
     // in the program comes here first.
     static const bool installed = (pugi::set_memory_management_functions(feed::Allocate, feed::Deallocate), true);
     (void)installed;
     t_pages = this;
+    // A feed's nodes take up to about a quarter of its length: a large one's first
+    // block is made that large and brought in before the parse, which may
+    // then run while others wait on the document (its cache writer).
+    const size_t expected = documentSize / 4;
+    if (expected >= kHugeBlock) {
+        m_nextSize = std::min(expected, kLargestBlock);
+        if (AddBlock(0)) BringInPages(m_blocks.back().data, m_blocks.back().size);
+    }
 }
 
 XmlPages::~XmlPages() {
@@ -45,21 +53,24 @@ XmlPages::~XmlPages() {
     for (const Block& block : m_blocks) std::free(block.data);
 }
 
+bool XmlPages::AddBlock(size_t size) {
+    const size_t blockSize = std::max(m_nextSize, size);
+    m_nextSize = std::min(m_nextSize * 2, kLargestBlock);
+    try {
+        m_blocks.reserve(m_blocks.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    char* data = static_cast<char*>(std::malloc(blockSize));
+    if (!data) return false;
+    if (blockSize >= kHugeBlock) AdviseLargeBuffer(data, blockSize);
+    m_blocks.push_back(Block{data, blockSize, 0});
+    return true;
+}
+
 void* XmlPages::Allocate(size_t size) {
     size = (size + kAlign - 1) / kAlign * kAlign;
-    if (m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < size) {
-        const size_t blockSize = std::max(m_nextSize, size);
-        m_nextSize = std::min(m_nextSize * 2, kLargestBlock);
-        try {
-            m_blocks.reserve(m_blocks.size() + 1);
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
-        char* data = static_cast<char*>(std::malloc(blockSize));
-        if (!data) return nullptr;
-        if (blockSize >= kHugeBlock) AdviseLargeBuffer(data, blockSize);
-        m_blocks.push_back(Block{data, blockSize, 0});
-    }
+    if ((m_blocks.empty() || m_blocks.back().size - m_blocks.back().used < size) && !AddBlock(size)) return nullptr;
     Block& block = m_blocks.back();
     void* piece = block.data + block.used;
     block.used += size;

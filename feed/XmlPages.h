@@ -12,7 +12,9 @@ namespace feed {
 
 class XmlPages {
 public:
-    XmlPages();
+    // documentSize: the length of the document to come, whose nodes' room is
+    // made ready at once (0: none).
+    explicit XmlPages(size_t documentSize = 0);
     // The documents parsed in its lifetime must be gone by then.
     ~XmlPages();
     XmlPages(const XmlPages&) = delete;
@@ -23,6 +25,9 @@ public:
     bool Owns(const void* data) const;
 
 private:
+    // A new block of at least size bytes; false when memory ran out.
+    bool AddBlock(size_t size);
+
     struct Block {
         char* data;
         size_t size;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "base/File.h"
@@ -40,7 +41,7 @@ uint64_t Mix(uint64_t hash, uint64_t word) {
 
 // Four independent sums of eight-byte words, then the bytes left and the
 // length: several times faster than a byte at a time.
-uint64_t WordSum(const std::string& bytes) {
+uint64_t WordSum(std::string_view bytes) {
     uint64_t lanes[4] = {1469598103934665603ull, 0x243F6A8885A308D3ull, 0x13198A2E03707344ull, 0xA4093822299F31D0ull};
     const char* at = bytes.data();
     size_t left = bytes.size();
@@ -117,15 +118,15 @@ bool ParseHeader(const std::string& bytes, CachedDocument* document, long long* 
     return haveUrl && haveTime && haveLength && haveChecksum;
 }
 
-std::string Serialize(const CachedDocument& document) {
+std::string Serialize(const CachedDocument& document, std::string_view body) {
     std::string header = kMagic;
     header += "url=" + document.url + "\n";
     header += "etag=" + document.etag + "\n";
     header += "last-modified=" + document.lastModified + "\n";
     header += "charset=" + document.charset + "\n";
     header += "fetched-at=" + std::to_string(document.fetchedAt) + "\n";
-    header += "length=" + std::to_string(document.body.size()) + "\n";
-    header += "checksum=" + Hex(WordSum(document.body)) + "\n\n";
+    header += "length=" + std::to_string(body.size()) + "\n";
+    header += "checksum=" + Hex(WordSum(body)) + "\n\n";
     return header;
 }
 
@@ -170,21 +171,25 @@ bool FeedCache::Store(const CachedDocument& document, CString* message) {
 }
 
 bool FeedCache::Stage(const CachedDocument& document, StagedDocument* staged, CString* message) {
+    return Stage(document, document.body, staged, message);
+}
+
+bool FeedCache::Stage(const CachedDocument& document, std::string_view body, StagedDocument* staged, CString* message) {
     staged->m_file.reset();
-    if (document.body.size() > m_maxBytes) return false;
+    if (body.size() > m_maxBytes) return false;
     if (HasLineBreak(document.url) || HasLineBreak(document.etag) || HasLineBreak(document.lastModified) ||
         HasLineBreak(document.charset))
         return false;
-    const std::string header = Serialize(document);
+    const std::string header = Serialize(document, body);
     if (header.size() > kMaxHeaderBytes) return false;
 
     // The temporary file has a name of its own: no other writer meets it.
     const CString path = PathOf(document.url);
     CString error;
     auto file = std::make_unique<CReplacementFile>();
-    const bool written = MakeDirectories(m_dir) && file->Open(path, header.size() + document.body.size(), &error) &&
+    const bool written = MakeDirectories(m_dir) && file->Open(path, header.size() + body.size(), &error) &&
                          file->Write(header.data(), header.size(), &error) &&
-                         file->Write(document.body.data(), document.body.size(), &error);
+                         file->Write(body.data(), body.size(), &error);
     if (!written) {
         if (error.IsEmpty()) error = "无法建立文件夹";
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "base/File.h"
 #include "base/String.h"
@@ -58,6 +59,9 @@ public:
     // it the stored one. Either is false when nothing was stored, with
     // *message as for Store.
     bool Stage(const CachedDocument& document, StagedDocument* staged, CString* message);
+    // The same with the body given apart (document.body is not read): bytes
+    // that another thread may move the string of meanwhile.
+    bool Stage(const CachedDocument& document, std::string_view body, StagedDocument* staged, CString* message);
     bool Commit(StagedDocument* staged, CString* message);
 
     // Marks the stored document of url as fetched at fetchedAt (an

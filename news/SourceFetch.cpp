@@ -2,14 +2,21 @@
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 
+#include "base/Beside.h"
 #include "base/Internet.h"
 #include "base/Memory.h"
 #include "feed/FeedDate.h"
 
 namespace {
+
+// From this size on, a new document is written to the cache while it is
+// checked, not before.
+constexpr size_t kStagedBeside = 1 << 20;
 
 void Fail(FetchedSource* result) {
     result->ok = false;
@@ -82,17 +89,28 @@ FetchedSource FetchSource(const std::string& url, int refreshMinutes, FeedCache*
     }
     if (complete && response.status >= 200 && response.status < 300) {
         const std::string charset = response.charset.str();
-        // Written before the check, which may take the bytes; kept only when
-        // the check accepts them.
+        // Written before the check or, for a large document, while the check
+        // reads it, and kept only when the check accepts the document. The
+        // check waits for the writer before it writes into the bytes, which
+        // stay where they are however their string moves.
         StagedDocument staged;
         CString message;
-        if (cache) {
-            // The body moves into the record and back: a large feed is not copied.
-            CachedDocument fresh{url, std::move(body), response.etag.str(), response.lastModified.str(), charset, now};
-            cache->Stage(fresh, &staged, &message);
-            body = std::move(fresh.body);
+        const CachedDocument fresh{url, std::string(), response.etag.str(), response.lastModified.str(), charset, now};
+        const std::string_view bytes(body);
+        bool accepted = true;
+        {
+            std::unique_ptr<Beside> stager;
+            if (cache && bytes.size() >= kStagedBeside)
+                stager = std::make_unique<Beside>([&, bytes] { cache->Stage(fresh, bytes, &staged, &message); });
+            else if (cache)
+                cache->Stage(fresh, bytes, &staged, &message);
+            const std::function<void()> untilWritable = [&stager] {
+                if (stager) stager->Wait();
+            };
+            if (check) accepted = check(body, charset, untilWritable);
+            untilWritable();
         }
-        if (check && !check(body, charset)) {
+        if (!accepted) {
             result.refused = true;
             if (haveCached) FromCache(std::move(cached), true, &result);
             return result;

@@ -23,8 +23,11 @@ struct FetchedSource {
 // Whether a new document is one the view can read (body, and the charset of
 // its Content-Type, lower case); only such a document replaces the cached one.
 // The check may take body's bytes (a reader that parses them in place): the
-// result's body is then what it left.
-using DocumentCheck = std::function<bool(std::string& body, const std::string& charset)>;
+// result's body is then what it left. The cache may still be reading them
+// while the check runs: a check calls untilWritable before it writes into
+// them or gives them away.
+using DocumentCheck =
+    std::function<bool(std::string& body, const std::string& charset, const std::function<void()>& untilWritable)>;
 
 // Seconds since 1970 (UTC) now: the clock FetchSource is usually given.
 long long CurrentUnixTime();

@@ -58,8 +58,9 @@ bool Readable(FeedStatus status) {
 }
 
 FeedReadOptions OptionsFor(const SourceSection& section, const std::string& charset, const std::string& address,
-                           bool descriptions) {
+                           bool descriptions, const std::function<void()>& untilWritable) {
     FeedReadOptions options;
+    options.beforeWriting = untilWritable;
     options.descriptions = descriptions;
     options.httpCharset = charset;
     options.charsetOverride = section.charset;
@@ -70,8 +71,9 @@ FeedReadOptions OptionsFor(const SourceSection& section, const std::string& char
 // Only the cache search reads every description; a page shows one only
 // for an item without a title.
 Feed ReadDocument(const SourceSection& section, std::string&& body, const std::string& charset,
-                  const std::string& address, bool descriptions = false) {
-    return ReadFeed(std::move(body), OptionsFor(section, charset, address, descriptions));
+                  const std::string& address, bool descriptions = false,
+                  const std::function<void()>& untilWritable = nullptr) {
+    return ReadFeed(std::move(body), OptionsFor(section, charset, address, descriptions, untilWritable));
 }
 
 // One feed fetched and read: a new document is read once, by the check that
@@ -85,8 +87,9 @@ struct ReadSource {
 ReadSource FetchFeed(const ViewContext& context, const SourceSection& section, const std::string& address) {
     ReadSource read;
     bool readNew = false;
-    const DocumentCheck check = [&](std::string& body, const std::string& charset) {
-        read.feed = ReadDocument(section, std::move(body), charset, address);
+    const DocumentCheck check = [&](std::string& body, const std::string& charset,
+                                    const std::function<void()>& untilWritable) {
+        read.feed = ReadDocument(section, std::move(body), charset, address, false, untilWritable);
         readNew = true;
         return Readable(read.feed.status);
     };
@@ -223,7 +226,7 @@ ViewResult HotKeySourceView(const ViewContext& context, const SourceSection& sec
         if (section.format == "board") {
             HotBoard board;
             bool readNew = false;
-            const DocumentCheck check = [&](const std::string& body, const std::string&) {
+            const DocumentCheck check = [&](const std::string& body, const std::string&, const std::function<void()>&) {
                 board = ParseHotBoard(body);
                 readNew = true;
                 return board.status == HotBoardStatus::Ok;
@@ -286,7 +289,7 @@ void WeatherFromSource(const ViewContext& context, const SourceSection& section,
     put("{lon}", place->longitude);
     std::optional<Forecast> forecast;
     bool readNew = false;
-    const DocumentCheck check = [&](const std::string& body, const std::string&) {
+    const DocumentCheck check = [&](const std::string& body, const std::string&, const std::function<void()>&) {
         forecast = ParseOpenMeteo(body);
         readNew = true;
         return forecast.has_value();
@@ -321,8 +324,9 @@ ViewResult RefreshSources(const ViewContext& context) {
             seen.push_back(url);
             // Quietly: a refresh that fails keeps the copy, and the next
             // click that needs it says so.
-            const DocumentCheck check = [&](std::string& body, const std::string& charset) {
-                return Readable(ReadDocument(*section, std::move(body), charset, url).status);
+            const DocumentCheck check = [&](std::string& body, const std::string& charset,
+                                            const std::function<void()>& untilWritable) {
+                return Readable(ReadDocument(*section, std::move(body), charset, url, false, untilWritable).status);
             };
             FetchSource(url, section->refreshMinutes, context.cache, context.now, check);
         }

@@ -181,7 +181,8 @@ TEST_F(SourceFetchTest, ACancelledThreadAsksNothing) {
 
 TEST_F(SourceFetchTest, ARefusedDocumentLeavesTheGoodCopyAsItWas) {
     std::vector<std::string> checked;
-    const DocumentCheck isRss = [&checked](const std::string& body, const std::string& charset) {
+    const DocumentCheck isRss = [&checked](const std::string& body, const std::string& charset,
+                                           const std::function<void()>&) {
         checked.push_back(body + " " + charset);
         return body.rfind("<rss>", 0) == 0;
     };
@@ -214,6 +215,38 @@ TEST_F(SourceFetchTest, ARefusedDocumentLeavesTheGoodCopyAsItWas) {
     EXPECT_TRUE(got.body.empty());
     EXPECT_TRUE(got.messages.empty());
     EXPECT_FALSE(cache->Load("https://new.test/", &stored));
+}
+
+// A large document is written to the cache while the check reads it: a
+// check that then takes the bytes and writes into them (as the feed reader
+// parses) leaves the stored copy as it came, whether it keeps or refuses it.
+TEST_F(SourceFetchTest, ALargeDocumentIsStoredAsItCameThoughTheCheckWritesIntoIt) {
+    std::string large = "<rss>";
+    for (int k = 0; large.size() < (3u << 20); ++k) large += "<item>" + std::to_string(k) + "</item>\n";
+    large += "</rss>";
+    bool accept = true;
+    const DocumentCheck takeAndScribble = [&accept](std::string& body, const std::string&,
+                                                    const std::function<void()>& untilWritable) {
+        untilWritable();
+        std::string taken = std::move(body);
+        for (size_t at = 0; at < taken.size(); at += 7) taken[at] = '#';
+        return accept;
+    };
+    ServeFeed(large);
+    FetchedSource got = FetchSource(kFeed, 15, cache.get(), kMorning, takeAndScribble);
+    EXPECT_TRUE(got.ok && !got.refused);
+    CachedDocument stored;
+    ASSERT_TRUE(cache->Load(kFeed, &stored));
+    EXPECT_TRUE(stored.body == large);
+
+    accept = false;
+    ServeFeed(large + " ");
+    got = FetchSource(kFeed, 15, cache.get(), kMorning + 3600, takeAndScribble);
+    EXPECT_TRUE(got.refused && got.stale);
+    EXPECT_TRUE(got.body == large) << "the copy kept";
+    ASSERT_TRUE(cache->Load(kFeed, &stored));
+    EXPECT_EQ(stored.fetchedAt, kMorning);
+    EXPECT_EQ(DirectoryEntries(m_dir + "cache").size(), 1u) << "no temporary file stays";
 }
 
 namespace {
