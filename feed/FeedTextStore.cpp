@@ -37,21 +37,14 @@ std::string_view FeedTextStore::Add(std::string_view text) {
     return Commit(text.size());
 }
 
+FeedTextStore::FeedTextStore(std::shared_ptr<FeedTextStore> documentOf)
+    : m_documentOf(std::move(documentOf)), m_begin(m_documentOf->m_begin), m_end(m_documentOf->m_end) {}
+
 std::string& FeedTextStore::Keep(std::unique_ptr<std::string> document) {
     m_document = std::move(document);
+    m_begin = m_document->data();
+    m_end = m_begin + m_document->size();
     return *m_document;
 }
 
-std::string* FeedTextStore::Document() const {
-    return m_document ? m_document.get() : m_documentOf ? m_documentOf->Document() : nullptr;
-}
-
 std::string_view FeedTextStore::Hold(std::string_view text) { return Writable(text) ? text : Add(text); }
-
-char* FeedTextStore::Writable(std::string_view text) {
-    std::string* const document = Document();
-    if (!document || text.empty()) return nullptr;
-    char* const begin = document->data();
-    const bool inside = text.data() >= begin && text.data() + text.size() <= begin + document->size();
-    return inside ? begin + (text.data() - begin) : nullptr;
-}

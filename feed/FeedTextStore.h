@@ -19,7 +19,7 @@ public:
     // A store of its own for another thread's part of the same document:
     // its texts may be views of the document that documentOf keeps, which
     // it keeps alive.
-    explicit FeedTextStore(std::shared_ptr<FeedTextStore> documentOf) : m_documentOf(std::move(documentOf)) {}
+    explicit FeedTextStore(std::shared_ptr<FeedTextStore> documentOf);
     FeedTextStore(const FeedTextStore&) = delete;
     FeedTextStore& operator=(const FeedTextStore&) = delete;
 
@@ -39,15 +39,21 @@ public:
     // The writable bytes of text when it lies in the kept document (which
     // its reader no longer needs as it was), else null. Threads that share
     // a document write only into texts of their own items.
-    char* Writable(std::string_view text);
+    char* Writable(std::string_view text) {
+        // Asked for nearly every text of a feed: two comparisons.
+        return !text.empty() && text.data() >= m_begin && text.data() + text.size() <= m_end
+                   ? const_cast<char*>(text.data())
+                   : nullptr;
+    }
 
 private:
-    std::string* Document() const;
-
     std::vector<std::unique_ptr<char[]>> m_blocks;
     char* m_at = nullptr;
     size_t m_left = 0;
     size_t m_nextSize = 16 * 1024;
     std::unique_ptr<std::string> m_document;
     const std::shared_ptr<FeedTextStore> m_documentOf;
+    // The bytes of the document its texts may be views of.
+    char* m_begin = nullptr;
+    char* m_end = nullptr;
 };
