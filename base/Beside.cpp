@@ -19,15 +19,17 @@ Beside::Beside(std::function<void()> work) {
     try {
         m_thread = std::thread([this, work] { Run(work, &m_error); });
     } catch (const std::system_error&) {
-        Run(work, &m_error);
+        m_deferred = std::move(work);
     }
 }
 
 Beside::~Beside() {
     if (m_thread.joinable()) m_thread.join();
+    if (m_deferred) Run(std::exchange(m_deferred, nullptr), &m_error);
 }
 
 void Beside::Wait() {
     if (m_thread.joinable()) m_thread.join();
+    if (m_deferred) Run(std::exchange(m_deferred, nullptr), &m_error);
     if (m_error) std::rethrow_exception(std::exchange(m_error, nullptr));
 }

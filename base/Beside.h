@@ -8,7 +8,7 @@
 
 class Beside {
 public:
-    // Starts work; where no thread can be started, does it at once.
+    // Starts work; where no thread can be started, it is done when waited for.
     explicit Beside(std::function<void()> work);
     // Waits for the work, which must not outlive what it uses.
     ~Beside();
@@ -19,6 +19,7 @@ public:
     void Wait();
 
 private:
+    std::function<void()> m_deferred;
     std::thread m_thread;
     std::exception_ptr m_error;
 };

@@ -143,13 +143,14 @@ TEST(FeedPage, WritesThroughReplacementFile) {
     EXPECT_FALSE(error.IsEmpty());
 }
 
-// A page far longer than one run of conversion: the same bytes as each
-// item's own page put together, in the file as in memory.
+// A page far longer than one run of conversion, also cut by the item
+// limit: the same bytes as each item's own page put together, in the file
+// as in memory.
 TEST(FeedPage, LongPageIsTheItemsInTurn) {
     FeedPageLayout layout;
     layout.header = "<p>h</p>";
     std::vector<FeedItem> items;
-    for (int k = 0; k < 3000; ++k)
+    for (int k = 0; k < 5000; ++k)
         items.push_back(Item(u8"标题 \U0001F600 ₩ & " + std::to_string(k), "http://a.example/" + std::to_string(k), 1797121800 + k,
                              k % 3 ? u8"来源" : ""));
     const std::string head = Bytes(FeedPageText(layout, {}));
@@ -157,12 +158,17 @@ TEST(FeedPage, LongPageIsTheItemsInTurn) {
     for (const FeedItem& item : items) expected += Bytes(FeedPageText(layout, {item})).substr(head.size());
     const std::string page = Bytes(FeedPageText(layout, items));
     ASSERT_GT(page.size(), 256u * 1024);
-    EXPECT_EQ(page, expected);
+    EXPECT_TRUE(page == expected);
     const std::string dir = ::testing::TempDir() + "feedpagelong";
     ASSERT_TRUE(MakeDirectories(dir.c_str()));
     CString error;
     ASSERT_TRUE(WriteFeedPage((dir + "/page.htm").c_str(), layout, items, &error));
-    EXPECT_EQ(ReadWholeFile(dir + "/page.htm"), expected);
+    EXPECT_TRUE(ReadWholeFile(dir + "/page.htm") == expected);
+
+    layout.itemLimit = 4000;
+    std::string limited = head;
+    for (size_t k = 0; k < layout.itemLimit; ++k) limited += Bytes(FeedPageText(layout, {items[k]})).substr(head.size());
+    EXPECT_TRUE(Bytes(FeedPageText(layout, items)) == limited);
 }
 
 TEST(FeedMessages, OnePerProblem) {
