@@ -31,8 +31,8 @@ public:
         return TextConstruct(xml::Child(root, xml::NameOf(root).ns, "title"));
     }
 
-    std::vector<pugi::xml_node> Items(pugi::xml_node root) const override {
-        return atom::Entries(root, xml::NameOf(root).ns);
+    void Items(pugi::xml_node root, ItemNodes* items) const override {
+        atom::Entries(root, xml::NameOf(root).ns, items);
     }
 
     FeedItemTexts Item(pugi::xml_node entry, const std::string& baseUrl, bool descriptions,

@@ -5,14 +5,12 @@
 
 namespace feed::atom {
 
-std::vector<pugi::xml_node> Entries(pugi::xml_node root, std::string_view ns) {
-    std::vector<pugi::xml_node> entries;
+void Entries(pugi::xml_node root, std::string_view ns, ItemNodes* entries) {
     for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
         const xml::Name name = xml::NameOf(child);
-        if (name.local == "entry" && name.ns == ns) entries.push_back(child);
+        if (name.local == "entry" && name.ns == ns) entries->push_back(child);
     }
-    return entries;
 }
 
 std::string AlternateLink(pugi::xml_node entry, std::string_view ns, const std::string& baseUrl) {

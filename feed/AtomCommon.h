@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "feed/FeedReader.h"
+
 namespace feed::atom {
 
-// The entry elements of the feed root in namespace ns.
-std::vector<pugi::xml_node> Entries(pugi::xml_node root, std::string_view ns);
+// Appends the entry elements of the feed root in namespace ns.
+void Entries(pugi::xml_node root, std::string_view ns, ItemNodes* entries);
 
 // The entry's summary, or its content where it has none.
 pugi::xml_node SummaryOrContent(pugi::xml_node entry, std::string_view ns);

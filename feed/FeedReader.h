@@ -11,9 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/Memory.h"
 #include "feed/FeedItem.h"
 
 namespace feed {
+
+// A large feed's item elements, tens of thousands of them, in a list that
+// brings in its memory ahead of the appends.
+using ItemNodes = PrefaultedBuffer<std::vector<pugi::xml_node>>;
 
 class FeedReader {
 public:
@@ -21,8 +26,8 @@ public:
     // Whether the document whose root element this is has the reader's format.
     virtual bool Reads(pugi::xml_node root) const = 0;
     virtual std::string Title(pugi::xml_node root) const = 0;
-    // The item elements, in document order.
-    virtual std::vector<pugi::xml_node> Items(pugi::xml_node root) const = 0;
+    // Appends the item elements, in document order.
+    virtual void Items(pugi::xml_node root, ItemNodes* items) const = 0;
     // baseUrl: the feed's address, which relative links resolve against.
     // Without descriptions, an item with a title has none. The texts are
     // kept in store.

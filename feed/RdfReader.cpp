@@ -20,15 +20,13 @@ public:
         return xml::TextOf(xml::Child(xml::Child(root, ns, "channel"), ns, "title"), true);
     }
 
-    std::vector<pugi::xml_node> Items(pugi::xml_node root) const override {
+    void Items(pugi::xml_node root, ItemNodes* items) const override {
         const std::string_view ns = Namespace(root);
-        std::vector<pugi::xml_node> items;
         for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             const xml::Name name = xml::NameOf(child);
-            if (name.local == "item" && name.ns == ns) items.push_back(child);
+            if (name.local == "item" && name.ns == ns) items->push_back(child);
         }
-        return items;
     }
 
     FeedItemTexts Item(pugi::xml_node item, const std::string& baseUrl, bool descriptions,

@@ -46,6 +46,8 @@ bool EndedBeforeFault(std::string_view text, pugi::xml_node item, ptrdiff_t faul
 
 // From this many items on, a feed is read by two threads.
 constexpr size_t kItemsToShare = 8192;
+// The length of a short item of a real feed: a title, a link and a date.
+constexpr size_t kLeastItemBytes = 128;
 
 // Reads item elements into out, with the texts kept in store.
 struct ItemsRead {
@@ -111,7 +113,11 @@ Feed ReadFeed(std::string&& bytes, const FeedReadOptions& options) {
         return feed;
     }
     feed.title = reader->Title(root);
-    std::vector<pugi::xml_node> items = reader->Items(root);
+    // Room for as many items as a document of this length may hold in
+    // practice; the list grows beyond it if need be.
+    feed::ItemNodes items;
+    items.reserve(size / kLeastItemBytes + 16);
+    reader->Items(root, &items);
     const bool whole = parsed.status == pugi::status_ok;
     if (!whole && !items.empty() && !EndedBeforeFault(std::string_view(text, size), items.back(), parsed.offset))
         items.pop_back();

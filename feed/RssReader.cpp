@@ -60,13 +60,11 @@ public:
         return xml::TextOf(xml::Unprefixed(Channel(root), "title"), true);
     }
 
-    std::vector<pugi::xml_node> Items(pugi::xml_node root) const override {
-        std::vector<pugi::xml_node> items;
+    void Items(pugi::xml_node root, ItemNodes* items) const override {
         // Some 0.9x feeds put items beside the channel.
         for (const pugi::xml_node parent : {Channel(root), root})
             for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
-                if (child.type() == pugi::node_element && xml::NameIs(child, "item")) items.push_back(child);
-        return items;
+                if (child.type() == pugi::node_element && xml::NameIs(child, "item")) items->push_back(child);
     }
 
     FeedItemTexts Item(pugi::xml_node item, const std::string& baseUrl, bool descriptions,
