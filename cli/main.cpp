@@ -1,4 +1,8 @@
 // vantrel-pages: the page engine from the command line.
+#if defined(__GLIBC__) || defined(__linux__)
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -220,6 +224,13 @@ const Command* FindCommand(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef M_MMAP_THRESHOLD
+    // One run frees and takes tens of megabytes (a large feed's parse,
+    // then its merge): freed memory stays to be taken again, its pages
+    // already in, rather than going back to the system at each free.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     profile::SetRegistryKey(profile::kProgramKey);
     SetMessageSink([](const CString& text) {
         const CString out = ToTerminal(text);
