@@ -45,6 +45,21 @@ protected:
             started.wait(lock, [this] { return released; });
         };
     }
+    // A work that records its name, then waits until the runner cancels it.
+    CTaskRunner::Work HeldUntilCancelled(const std::string& name) {
+        return [this, name] {
+            bool cancelled = false;
+            const DownloadAbortHook hook([this, &cancelled] {
+                std::lock_guard<std::mutex> lock(mutex);
+                cancelled = true;
+                started.notify_all();
+            });
+            std::unique_lock<std::mutex> lock(mutex);
+            ran.push_back(name);
+            started.notify_all();
+            started.wait(lock, [&cancelled] { return cancelled; });
+        };
+    }
     CTaskRunner::Finish Finish(const std::string& name) {
         return [this, name](bool abandoned) { finished.push_back(name + (abandoned ? " abandoned" : "")); };
     }
@@ -171,11 +186,12 @@ TEST_F(TaskRunnerTest, ADelayedTaskWaitsUnlessAClickReplacesIt) {
     EXPECT_EQ(ran, std::vector<std::string>{"category"});
 }
 
+// Stop clears the waiting task before it cancels the running one, which
+// ends only then: the waiting task can never start.
 TEST_F(TaskRunnerTest, StopDropsWaitingTasksAndFinishesNothing) {
-    runner.Submit(Work("running", true), Finish("running"), kClick);
+    runner.Submit(HeldUntilCancelled("running"), Finish("running"), kClick);
     WaitUntilRunning("running");
     runner.Submit(Work("waiting"), Finish("waiting"), kClick);
-    Release();
     runner.Stop();
     runner.RunFinished();
     EXPECT_TRUE(finished.empty());
