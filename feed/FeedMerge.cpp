@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/Memory.h"
+#include "base/Prefetch.h"
 
 namespace {
 
@@ -43,10 +44,10 @@ std::vector<size_t> FirstPerLink(const std::vector<FeedItem>& items, const std::
     AdviseLargeBuffer(kept.data(), kept.capacity() * sizeof(size_t));
     // In date order the items and their links lie all over memory: they
     // are asked for ahead, an item before its link.
-    const size_t kAhead = 8;
+    const size_t kAhead = 16;
     for (size_t k = 0; k < order.size(); ++k) {
         if (k + 2 * kAhead < order.size()) __builtin_prefetch(&items[order[k + 2 * kAhead].index]);
-        if (k + kAhead < order.size()) __builtin_prefetch(items[order[k + kAhead].index].link().data());
+        if (k + kAhead < order.size()) PrefetchText(items[order[k + kAhead].index].link());
         const Entry& entry = order[k];
         const std::string_view link = items[entry.index].link();
         if (!link.empty()) {

@@ -6,6 +6,7 @@
 #include "base/Charset.h"
 #include "base/File.h"
 #include "base/Memory.h"
+#include "base/Prefetch.h"
 #include "feed/FeedDate.h"
 
 namespace {
@@ -101,12 +102,12 @@ bool ForEachRun(const FeedPageLayout& layout, const std::vector<FeedItem>& items
     run.reserve(kRun + 4096);
     const size_t count = ShownCount(layout, items);
     // The texts of items in date order lie all over the document they were
-    // read from: they are asked for a few items ahead.
-    const size_t kAhead = 8;
+    // read from: they are asked for some items ahead.
+    const size_t kAhead = 24;
     for (size_t k = 0; k < count; ++k) {
         if (k + kAhead < count) {
-            __builtin_prefetch(items[k + kAhead].title().data());
-            __builtin_prefetch(items[k + kAhead].link().data());
+            PrefetchText(items[k + kAhead].title());
+            PrefetchText(items[k + kAhead].link());
         }
         AppendItemMarkup(items[k], &run);
         if (run.size() < kRun && k + 1 < count) continue;
