@@ -6,7 +6,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/Charset.h"
 #include "base/CharsetPlatform.h"
@@ -142,6 +147,32 @@ const GbkTable& TheGbkTable() {
     return table;
 }
 
+// The length of the ASCII run at data that a page takes as it is (none of
+// & < > " ' and no zero byte), looked at 16 bytes at a time: 0 where fewer
+// than 16 bytes are left. Links are such runs, tens of bytes long.
+size_t PlainAsciiRun(const unsigned char* data, size_t size) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i amp = _mm_set1_epi8('&'), lt = _mm_set1_epi8('<'), gt = _mm_set1_epi8('>');
+    const __m128i quot = _mm_set1_epi8('"'), apos = _mm_set1_epi8('\''), zero = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, amp), _mm_cmpeq_epi8(block, lt)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(block, gt), _mm_cmpeq_epi8(block, quot))),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, apos), _mm_cmpeq_epi8(block, zero)));
+        // A special byte compares as 0xFF; a byte of a multi-byte character
+        // has its high bit set already.
+        const auto stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(special, block)));
+        if (stops) return i + static_cast<size_t>(__builtin_ctz(stops));
+    }
+#else
+    (void)data;
+    (void)size;
+#endif
+    return i;
+}
+
 }  // namespace
 
 bool Knows(const CharsetEntry* entry, const std::string& label) {
@@ -213,6 +244,20 @@ void AppendGbkHtml(std::string_view utf8, std::string* out) {
         }
         const unsigned char lead = bytes[i];
         if (lead < 0x80) {
+            if (const size_t run = PlainAsciiRun(bytes + i, size - i)) {
+                if (used + run > sizeof buffer) {
+                    out->append(buffer, used);
+                    used = 0;
+                }
+                if (run > sizeof buffer) {
+                    out->append(utf8.data() + i, run);
+                } else {
+                    std::memcpy(buffer + used, bytes + i, run);
+                    used += run;
+                }
+                i += run;
+                continue;
+            }
             if (const char* reference = kReference[lead]) {
                 for (; *reference; ++reference) buffer[used++] = *reference;
             } else {

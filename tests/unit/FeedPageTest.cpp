@@ -240,6 +240,31 @@ TEST(Charset, OnePassGbkHtmlMatchesEscapingThenConverting) {
     EXPECT_TRUE(charset::Utf8ToGbkHtml(text).str() == expected);
 }
 
+// Long plain ASCII runs (links) are copied blocks at a time: a byte that
+// needs a reference, a character beyond ASCII or a zero byte stops a run
+// wherever it lies in a block, and a run longer than any buffer, after
+// Chinese text that fills part of one, still comes out whole.
+TEST(Charset, OnePassGbkHtmlStopsAsciiRunsAtEveryByteThatNeedsIt) {
+    const std::string stoppers[] = {"&", "<", ">", "\"", "'", std::string(1, '\0'), "\xE6\x96\xB0", "\xC2\xA0"};
+    std::vector<std::string> texts;
+    for (const std::string& stop : stoppers)
+        for (size_t at = 0; at < 40; ++at)
+            for (const size_t length : {at + 1, at + 17, size_t{64}})
+                texts.push_back(std::string(at, 'a') + stop + std::string(length - at, 'b'));
+    texts.push_back("\xE6\x96\xB0\xE9\x97\xBB" + std::string(10000, 'x') + "&" + std::string(5000, 'y'));
+    std::string chinese;
+    for (int k = 0; k < 1500; ++k) chinese += "\xE6\x96\xB0";
+    texts.push_back(chinese + std::string(4090, 'z') + "<" + chinese);
+    for (const std::string& text : texts) {
+        std::string escaped;
+        charset::AppendHtmlEscaped(text, &escaped);
+        std::string oneStep = "kept ";
+        charset::AppendWellFormedGbkHtml(text, &oneStep);
+        EXPECT_TRUE(oneStep == "kept " + charset::Utf8ToGbkWithReferences(escaped).str())
+            << text.size() << " bytes, first stop at " << text.find_first_not_of('a');
+    }
+}
+
 // Every character the way iconv's GBK encoder writes it, each one it has no
 // code for as a reference: the page's converter reads iconv out into a table.
 TEST(Charset, GbkAsIconvWritesIt) {
