@@ -1,5 +1,6 @@
 // A generated 20 MB RSS feed (UTF-8, Chinese text, CDATA markup and
-// entities) read into items, and the items written to a page file.
+// entities) read into items, and the items written to a page file; the
+// times such a page shows.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "base/File.h"
+#include "feed/FeedDate.h"
 #include "feed/FeedPage.h"
 #include "feed/ReadFeed.h"
 
@@ -61,5 +63,19 @@ void BM_FeedWritePage(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(feed.items.size());
 }
 BENCHMARK(BM_FeedWritePage)->Unit(benchmark::kMillisecond);
+
+// A thousand times written as a page shows them, newest first and a few
+// minutes apart.
+void BM_FeedPageTimes(benchmark::State& state) {
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        feed::ChinaTimeWriter times;
+        for (long long k = 0; k < 1000; ++k) times.Append(1797000000 - k * 420, &out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 1000));
+}
+BENCHMARK(BM_FeedPageTimes);
 
 }  // namespace

@@ -238,8 +238,10 @@ std::string FormatChinaTime(long long seconds) {
     return text;
 }
 
-void AppendChinaTime(long long seconds, std::string* out) {
-    const ChinaTime t = ChinaTimeOf(seconds);
+namespace {
+
+// "2026-12-13 08:30"
+void AppendFormatted(const ChinaTime& t, std::string* out) {
     if (t.year >= 0 && t.year <= 9999) {
         // Every item of a page has one: digits by hand, not through printf.
         char text[] = "0000-00-00 00:00";
@@ -257,6 +259,36 @@ void AppendChinaTime(long long seconds, std::string* out) {
     char text[96];
     std::snprintf(text, sizeof text, "%04lld-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour, t.minute);
     out->append(text);
+}
+
+}  // namespace
+
+void AppendChinaTime(long long seconds, std::string* out) {
+    const ChinaTime t = ChinaTimeOf(seconds);
+    AppendFormatted(t, out);
+}
+
+void ChinaTimeWriter::Append(long long seconds, std::string* out) {
+    const long long local = seconds + kChinaOffset;
+    long long day = local / 86400;
+    long long rest = local % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --day;
+    }
+    if (!m_have || day != m_day) {
+        // The text ends in "HH:MM" whatever the year's length.
+        m_date.clear();
+        AppendChinaTime(seconds, &m_date);
+        m_date.resize(m_date.size() - 5);
+        m_day = day;
+        m_have = true;
+    }
+    const int hour = static_cast<int>(rest / 3600), minute = static_cast<int>(rest / 60 % 60);
+    const char time[5] = {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10), ':',
+                          static_cast<char>('0' + minute / 10), static_cast<char>('0' + minute % 10)};
+    out->append(m_date);
+    out->append(time, sizeof time);
 }
 
 }  // namespace feed

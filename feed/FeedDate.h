@@ -25,7 +25,19 @@ ChinaTime ChinaTimeOf(long long seconds);
 
 // "2026-12-13 08:30": the moment in China time.
 std::string FormatChinaTime(long long seconds);
-// The same, appended to *out: a page writes one for each item.
+// The same, appended to *out.
 void AppendChinaTime(long long seconds, std::string* out);
+
+// AppendChinaTime for the many times of a page, most of them on a few
+// days: the date is worked out again only when the day changes.
+class ChinaTimeWriter {
+public:
+    void Append(long long seconds, std::string* out);
+
+private:
+    bool m_have = false;
+    long long m_day = 0;  // days since 1970-01-01 in China time
+    std::string m_date;   // that day's text up to the hour: "2026-12-13 "
+};
 
 }  // namespace feed

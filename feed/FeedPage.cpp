@@ -49,7 +49,7 @@ std::string StandInTitle(const FeedItem& item) {
 // The item's markup, in code page 936: the markup's own text and the time
 // are ASCII, which the code page leaves as it is. An item's texts are
 // well-formed UTF-8.
-void AppendItemMarkup(const FeedItem& item, std::string* out) {
+void AppendItemMarkup(const FeedItem& item, feed::ChinaTimeWriter* times, std::string* out) {
     std::string standIn;
     const std::string_view title = item.title().empty() ? std::string_view(standIn = StandInTitle(item)) : item.title();
     if (!item.link().empty()) {
@@ -65,7 +65,7 @@ void AppendItemMarkup(const FeedItem& item, std::string* out) {
         *out += " <font size=\"2\" color=\"gray\">";
         charset::AppendWellFormedGbkHtml(item.source(), out);
         if (!item.source().empty() && item.published()) *out += ' ';
-        if (item.published()) feed::AppendChinaTime(*item.published(), out);  // digits only
+        if (item.published()) times->Append(*item.published(), out);  // digits only
         *out += "</font>";
     }
     *out += "<p>\r\n";
@@ -104,12 +104,13 @@ bool ForEachRun(const FeedPageLayout& layout, const std::vector<FeedItem>& items
     // The texts of items in date order lie all over the document they were
     // read from: they are asked for some items ahead.
     const size_t kAhead = 24;
+    feed::ChinaTimeWriter times;
     for (size_t k = 0; k < count; ++k) {
         if (k + kAhead < count) {
             PrefetchText(items[k + kAhead].title());
             PrefetchText(items[k + kAhead].link());
         }
-        AppendItemMarkup(items[k], &run);
+        AppendItemMarkup(items[k], &times, &run);
         if (run.size() < kRun && k + 1 < count) continue;
         if (!take(std::string_view(run))) return false;
         run.clear();

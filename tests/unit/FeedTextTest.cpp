@@ -154,3 +154,19 @@ TEST(FeedDate, ChinaTime) {
     EXPECT_EQ(feed::FormatChinaTime(253402271940), "9999-12-31 23:59");
     EXPECT_EQ(feed::FormatChinaTime(253402272000), "10000-01-01 00:00");
 }
+
+// A page's writer keeps the day's date between items: every time, in any
+// order, still reads as it does alone.
+TEST(FeedDate, OneWriterForManyTimesWritesEachAsAlone) {
+    const long long times[] = {1537228800, 1537228800 + 59, 1537228800 + 16 * 3600 - 60, 1537228800 + 16 * 3600,
+                               1537228800 + 16 * 3600 - 1, -28800, -28800 - 60, -28800 - 86400, 253402271940,
+                               253402272000, 253402272000 + 3600, -30628742100, 1537228800};
+    feed::ChinaTimeWriter writer;
+    std::string all, expected;
+    for (const long long t : times) {
+        writer.Append(t, &all);
+        all += '|';
+        expected += feed::FormatChinaTime(t) + '|';
+    }
+    EXPECT_EQ(all, expected);
+}
