@@ -1,6 +1,5 @@
 #include "base/Charset.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -150,26 +149,6 @@ bool IsValidUtf8(const char* data, size_t size) {
     return true;
 }
 
-bool CopyValidUtf8(const char* data, size_t size, char* out) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-    size_t i = 0;
-    while (i < size) {
-        const size_t run = AsciiEnd(bytes, size, i);
-        std::memcpy(out + i, data + i, run - i);
-        i = run;
-        // Runs of multi-byte characters (Chinese text) without going back to
-        // the ASCII scan, checked whole, then copied at once.
-        const size_t start = i;
-        while (i < size && bytes[i] >= 0x80) {
-            const size_t length = SequenceLength(bytes, size, i);
-            if (length == 0) return false;
-            i += length;
-        }
-        std::memcpy(out + start, data + start, i - start);
-    }
-    return true;
-}
-
 bool DecodeToUtf8(const std::string& label, const char* data, size_t size, std::string* utf8) {
     if (!IsKnownLabel(label)) return false;
     const CharsetEntry* entry = FindCharset(label);
@@ -193,32 +172,11 @@ bool DecodeToUtf8(const std::string& label, const char* data, size_t size, std::
     return true;
 }
 
-namespace {
-
-// The bytes that need a reference: one test a byte in the common run.
-constexpr auto kHtmlSpecial = [] {
-    std::array<bool, 256> special{};
-    for (const unsigned char c : {'&', '<', '>', '"', '\'', '\0'}) special[c] = true;
-    return special;
-}();
-
-}  // namespace
-
 void AppendHtmlEscaped(std::string_view utf8, std::string* out) {
     size_t from = 0;
     for (size_t i = 0; i < utf8.size(); ++i) {
-        if (!kHtmlSpecial[static_cast<unsigned char>(utf8[i])]) continue;
-        const char* reference;
-        switch (utf8[i]) {
-            case '&': reference = "&amp;"; break;
-            case '<': reference = "&lt;"; break;
-            case '>': reference = "&gt;"; break;
-            case '"': reference = "&quot;"; break;
-            case '\'': reference = "&#39;"; break;
-            // A zero byte ends a line for the page reader: none is written.
-            case '\0': reference = ""; break;
-            default: continue;
-        }
+        const char* reference = HtmlReferenceOf(static_cast<unsigned char>(utf8[i]));
+        if (!reference) continue;
         out->append(utf8.data() + from, i - from);
         out->append(reference);
         from = i + 1;
@@ -250,17 +208,16 @@ CString Utf8ToGbkWithReferences(std::string_view utf8) {
 CString Utf8ToGbkHtml(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size() + utf8.size() / 8);
-    AppendGbkHtml(utf8, &out);
+    if (IsValidUtf8(utf8.data(), utf8.size())) {
+        platform::AppendGbkHtml(utf8, &out);
+    } else {
+        std::string repaired;
+        AppendRepairedUtf8(utf8.data(), utf8.size(), &repaired);
+        platform::AppendGbkHtml(repaired, &out);
+    }
     return CString(std::move(out));
 }
 
 void AppendWellFormedGbkHtml(std::string_view utf8, std::string* out) { platform::AppendGbkHtml(utf8, out); }
-
-void AppendGbkHtml(std::string_view utf8, std::string* out) {
-    if (IsValidUtf8(utf8.data(), utf8.size())) return platform::AppendGbkHtml(utf8, out);
-    std::string repaired;
-    AppendRepairedUtf8(utf8.data(), utf8.size(), &repaired);
-    platform::AppendGbkHtml(repaired, out);
-}
 
 }  // namespace charset

@@ -3,6 +3,7 @@
 // (iconv natively, MultiByteToWideChar on Windows).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,12 +29,24 @@ bool DecodeToUtf8(const std::string& label, const char* data, size_t size, std::
 // True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(const char* data, size_t size);
 
-// Copies size bytes of data to out (room for size bytes), checking in the
-// same pass that they are well-formed UTF-8: false at the first ill-formed
-// sequence, with only part of them copied.
-bool CopyValidUtf8(const char* data, size_t size, char* out);
+// What stands for a byte in a page's text: the character reference of
+// & < > " and ', nothing ("") for a zero byte, which ends a line for the
+// page reader; null for any other byte, which stays as it is.
+inline const char* HtmlReferenceOf(unsigned char byte) {
+    static constexpr auto kReferences = [] {
+        std::array<const char*, 256> reference{};
+        reference['&'] = "&amp;";
+        reference['<'] = "&lt;";
+        reference['>'] = "&gt;";
+        reference['"'] = "&quot;";
+        reference['\''] = "&#39;";
+        reference['\0'] = "";
+        return reference;
+    }();
+    return kReferences[byte];
+}
 
-// Appends text with & < > " and ' as character references.
+// Appends text with each byte HtmlReferenceOf names replaced.
 void AppendHtmlEscaped(std::string_view utf8, std::string* out);
 
 // UTF-8 text in code page 936, each character that 936 lacks written as a
@@ -45,9 +58,7 @@ void AppendGbkWithReferences(std::string_view utf8, std::string* out);
 
 // The same for text shown in a page: & < > " and ' escaped first.
 CString Utf8ToGbkHtml(std::string_view utf8);
-// The same, appended to out.
-void AppendGbkHtml(std::string_view utf8, std::string* out);
-// The same for text known to be well-formed UTF-8 (a feed item's texts),
+// The same, appended to out, for text known to be well-formed UTF-8 (a feed item's texts),
 // which is not checked again.
 void AppendWellFormedGbkHtml(std::string_view utf8, std::string* out);
 

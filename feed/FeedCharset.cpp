@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "base/Charset.h"
-#include "base/Memory.h"
 
 namespace feed {
 
@@ -73,14 +72,6 @@ FeedUtf8 ToUtf8(std::string&& bytes, const Utf8Plan& plan) {
     }
     charset::DecodeToUtf8(plan.label, bytes.data() + start, bytes.size() - start, text.m_bytes.get());
     return text;
-}
-
-FeedUtf8 FeedToUtf8(std::string&& bytes, const std::string& httpCharset, const std::string& charsetOverride) {
-    return ToUtf8(std::move(bytes), PlanUtf8(bytes.data(), bytes.size(), httpCharset, charsetOverride));
-}
-
-FeedUtf8 FeedToUtf8(const char* data, size_t size, const std::string& httpCharset, const std::string& charsetOverride) {
-    return FeedToUtf8(std::string(data, size), httpCharset, charsetOverride);
 }
 
 }  // namespace feed

@@ -33,21 +33,18 @@ private:
     bool m_checked = false;
 };
 
-// The bytes decoded by the chosen label; when that is UTF-8 but was not the
+// What is done with a feed's bytes, decided by reading them alone: they
+// are decoded by the chosen label; when that is UTF-8 but was not the
 // override and the bytes are not UTF-8, they are read as GBK, which is what
 // such lying Chinese feeds hold. Invalid sequences become U+FFFD. UTF-8
 // bytes stay where they are, checked and not copied.
-FeedUtf8 FeedToUtf8(std::string&& bytes, const std::string& httpCharset, const std::string& charsetOverride);
-
-// FeedToUtf8 in two steps: what is to be done with the bytes, decided by
-// reading them alone, then doing it.
 struct Utf8Plan {
     std::string label;   // to decode by, when not asIs
     bool asIs = false;   // checked as UTF-8: the bytes are the text
     bool skipBom = false;
 };
 Utf8Plan PlanUtf8(const char* data, size_t size, const std::string& httpCharset, const std::string& charsetOverride);
+// The bytes as the plan says, taken.
 FeedUtf8 ToUtf8(std::string&& bytes, const Utf8Plan& plan);
-FeedUtf8 FeedToUtf8(const char* data, size_t size, const std::string& httpCharset, const std::string& charsetOverride);
 
 }  // namespace feed

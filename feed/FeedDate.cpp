@@ -208,14 +208,28 @@ std::optional<long long> ParseFeedDate(std::string_view text) {
     return ReadRfc822(text);
 }
 
-ChinaTime ChinaTimeOf(long long seconds) {
+namespace {
+
+// The China day of a moment (days since 1970-01-01) and the seconds into it.
+struct ChinaDay {
+    long long days;
+    long long rest;
+};
+
+ChinaDay ChinaDayOf(long long seconds) {
     const long long local = seconds + kChinaOffset;
-    long long days = local / 86400;
-    long long rest = local % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
+    ChinaDay day{local / 86400, local % 86400};
+    if (day.rest < 0) {
+        day.rest += 86400;
+        --day.days;
     }
+    return day;
+}
+
+}  // namespace
+
+ChinaTime ChinaTimeOf(long long seconds) {
+    const auto [days, rest] = ChinaDayOf(seconds);
     // The civil date of a day count (inverse of DaysFromCivil).
     const long long z = days + 719468;
     const long long era = (z >= 0 ? z : z - 146096) / 146097;
@@ -238,10 +252,8 @@ std::string FormatChinaTime(long long seconds) {
     return text;
 }
 
-namespace {
-
-// "2026-12-13 08:30"
-void AppendFormatted(const ChinaTime& t, std::string* out) {
+void AppendChinaTime(long long seconds, std::string* out) {
+    const ChinaTime t = ChinaTimeOf(seconds);
     if (t.year >= 0 && t.year <= 9999) {
         // Every item of a page has one: digits by hand, not through printf.
         char text[] = "0000-00-00 00:00";
@@ -261,28 +273,14 @@ void AppendFormatted(const ChinaTime& t, std::string* out) {
     out->append(text);
 }
 
-}  // namespace
-
-void AppendChinaTime(long long seconds, std::string* out) {
-    const ChinaTime t = ChinaTimeOf(seconds);
-    AppendFormatted(t, out);
-}
-
 void ChinaTimeWriter::Append(long long seconds, std::string* out) {
-    const long long local = seconds + kChinaOffset;
-    long long day = local / 86400;
-    long long rest = local % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --day;
-    }
-    if (!m_have || day != m_day) {
+    const auto [days, rest] = ChinaDayOf(seconds);
+    if (m_date.empty() || days != m_days) {
         // The text ends in "HH:MM" whatever the year's length.
         m_date.clear();
         AppendChinaTime(seconds, &m_date);
         m_date.resize(m_date.size() - 5);
-        m_day = day;
-        m_have = true;
+        m_days = days;
     }
     const int hour = static_cast<int>(rest / 3600), minute = static_cast<int>(rest / 60 % 60);
     const char time[5] = {static_cast<char>('0' + hour / 10), static_cast<char>('0' + hour % 10), ':',

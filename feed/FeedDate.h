@@ -35,9 +35,8 @@ public:
     void Append(long long seconds, std::string* out);
 
 private:
-    bool m_have = false;
-    long long m_day = 0;  // days since 1970-01-01 in China time
-    std::string m_date;   // that day's text up to the hour: "2026-12-13 "
+    long long m_days = 0;  // since 1970-01-01, of the day m_date shows
+    std::string m_date;    // that day's text up to the hour, "2026-12-13 "; empty at first
 };
 
 }  // namespace feed

@@ -40,11 +40,10 @@ std::string_view FeedTextStore::Add(std::string_view text) {
 FeedTextStore::FeedTextStore(std::shared_ptr<FeedTextStore> documentOf)
     : m_documentOf(std::move(documentOf)), m_begin(m_documentOf->m_begin), m_end(m_documentOf->m_end) {}
 
-std::string& FeedTextStore::Keep(std::unique_ptr<std::string> document) {
+void FeedTextStore::Keep(std::unique_ptr<std::string> document) {
     m_document = std::move(document);
     m_begin = m_document->data();
     m_end = m_begin + m_document->size();
-    return *m_document;
 }
 
 std::string_view FeedTextStore::Hold(std::string_view text) { return Writable(text) ? text : Add(text); }

@@ -32,8 +32,8 @@ public:
     char* Reserve(size_t size);
     std::string_view Commit(size_t used);
 
-    // Keeps document's bytes for as long as the store lives; returns them.
-    std::string& Keep(std::unique_ptr<std::string> document);
+    // Keeps document's bytes for as long as the store lives.
+    void Keep(std::unique_ptr<std::string> document);
     // text itself when it lies in the kept document, else a copy.
     std::string_view Hold(std::string_view text);
     // The writable bytes of text when it lies in the kept document (which

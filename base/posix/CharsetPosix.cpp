@@ -2,7 +2,6 @@
 // table lacks.
 #include <iconv.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -62,10 +61,28 @@ const char* IconvName(const CharsetEntry* entry, const std::string& label) {
     return entry ? entry->iconvName : label.c_str();
 }
 
+// The numeric character reference of value written to at, which has room
+// for kMostReferenceBytes; returns its length.
+const size_t kMostReferenceBytes = 16;
+size_t WriteReference(uint32_t value, char* at) {
+    return static_cast<size_t>(std::snprintf(at, kMostReferenceBytes, "&#%u;", static_cast<unsigned>(value)));
+}
+
 void AppendReference(uint32_t value, std::string* out) {
-    char reference[16];
-    std::snprintf(reference, sizeof reference, "&#%u;", static_cast<unsigned>(value));
-    out->append(reference);
+    char reference[kMostReferenceBytes];
+    out->append(reference, WriteReference(value, reference));
+}
+
+// The character that starts at bytes[*i] of valid UTF-8 (whole, unless the
+// text is cut short); *i moves past it.
+uint32_t NextCharacter(const unsigned char* bytes, size_t size, size_t* i) {
+    const unsigned char lead = bytes[*i];
+    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (length > size - *i) length = size - *i;
+    uint32_t value = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) value = (value << 6) | (bytes[*i + k] & 0x3F);
+    *i += length;
+    return value;
 }
 
 // Valid UTF-8 in code page 936 through iconv, one stretch at a time.
@@ -123,11 +140,11 @@ public:
 
     // The same, written to at, which has room for kMostBytes; returns the
     // count written.
-    static const size_t kMostBytes = 16;
+    static const size_t kMostBytes = kMostReferenceBytes;
     size_t Write(uint32_t value, char* at) const {
         if (value >= 0xE0000 && value <= 0xE007F) return 0;
         const uint16_t code = value < 0x10000 ? m_code[value] : 0;
-        if (code == 0) return static_cast<size_t>(std::snprintf(at, kMostBytes, "&#%u;", static_cast<unsigned>(value)));
+        if (code == 0) return WriteReference(value, at);
         if (code <= 0xFF) {
             at[0] = static_cast<char>(code);
             return 1;
@@ -203,14 +220,7 @@ void AppendGbk(std::string_view utf8, std::string* out) {
         out->append(utf8.data() + i, ascii - i);
         i = ascii;
         if (i == size) break;
-        // The text is valid UTF-8: the character at hand is whole.
-        const unsigned char lead = bytes[i];
-        size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        if (length > size - i) length = size - i;
-        uint32_t value = lead & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) value = (value << 6) | (bytes[i + k] & 0x3F);
-        i += length;
-        table.Append(value, out);
+        table.Append(NextCharacter(bytes, size, &i), out);
     }
 }
 
@@ -223,16 +233,6 @@ void AppendGbkHtml(std::string_view utf8, std::string* out) {
     }
     // One pass, through a buffer on the stack: a page's titles and links
     // come here one by one, tens of thousands of them.
-    static constexpr auto kReference = [] {
-        std::array<const char*, 128> reference{};
-        reference['&'] = "&amp;";
-        reference['<'] = "&lt;";
-        reference['>'] = "&gt;";
-        reference['"'] = "&quot;";
-        reference['\''] = "&#39;";
-        reference['\0'] = "";  // a zero byte ends a line for the page reader
-        return reference;
-    }();
     char buffer[4096 + GbkTable::kMostBytes];
     size_t used = 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -258,7 +258,7 @@ void AppendGbkHtml(std::string_view utf8, std::string* out) {
                 i += run;
                 continue;
             }
-            if (const char* reference = kReference[lead]) {
+            if (const char* reference = HtmlReferenceOf(lead)) {
                 for (; *reference; ++reference) buffer[used++] = *reference;
             } else {
                 buffer[used++] = static_cast<char>(lead);
@@ -266,13 +266,7 @@ void AppendGbkHtml(std::string_view utf8, std::string* out) {
             ++i;
             continue;
         }
-        // The text is valid UTF-8: the character at hand is whole.
-        size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        if (length > size - i) length = size - i;
-        uint32_t value = lead & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) value = (value << 6) | (bytes[i + k] & 0x3F);
-        i += length;
-        used += table.Write(value, buffer + used);
+        used += table.Write(NextCharacter(bytes, size, &i), buffer + used);
     }
     out->append(buffer, used);
 }
